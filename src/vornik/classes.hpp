@@ -1,0 +1,39 @@
+// Readying and publishing the module's classes at start-up.
+#pragma once
+
+#include <Python.h>
+
+#include "constants.hpp"
+
+namespace vornik {
+
+// A docstring for one special method, attached to the class's slot wrapper.
+struct SlotDoc {
+    const char* method;
+    const char* doc;
+};
+
+// What start-up needs to know of one class.
+struct ClassEntry {
+    const Name* name;
+    PyTypeObject* type;
+    // Main classes only: fills the typed-operation table, which is then
+    // published as the capsule __pyx_vtable__.
+    void (*fill_table)();
+    void* table;
+    // Main classes only: slot wrappers to document, and one description
+    // record per entry for the copies made at start-up.
+    const SlotDoc* docs;
+    int ndocs;
+    wrapperbase* records;
+    // The pickling methods installed as __reduce__ and __setstate__; classes
+    // without them yet have none installed.
+    PyMethodDef* reduce;
+    PyMethodDef* setstate;
+};
+
+// Readies a class and binds it in the module namespace `dict`.
+bool ready_main_class(const ClassEntry& entry, PyObject* dict);
+bool ready_iterator_class(const ClassEntry& entry, PyObject* dict);
+
+}  // namespace vornik

@@ -1,0 +1,57 @@
+// Error conventions: traceback entries, raising, the dispatch message, the
+// typed-argument test and the deletion refusals.
+#pragma once
+
+#include <Python.h>
+
+#include "constants.hpp"
+
+namespace vornik {
+
+inline constexpr const char* source_file = "src/vornik/_vornik";
+inline constexpr const char* stringsource = "<stringsource>";
+
+// Adds one traceback entry named `prefix` + `member` (member may be null)
+// at `line` of `file` to the pending exception.  The code object of each
+// position is made once and reused.
+void add_traceback(const char* prefix, const char* member, int line, const char* file = source_file);
+
+#define VORNIK_TRACEBACK(prefix, member) ::vornik::add_traceback((prefix), (member), __LINE__)
+
+// Calls an exception class with one argument and raises the result.
+void raise_with(PyObject* exception_class, PyObject* argument);
+
+// The text of an argument as dispatch messages show it: an exact str as is,
+// an exact int or float by repr, anything else by format(obj, "").
+PyObject* argument_text(PyObject* obj);
+
+// Raises the cached TypeError with `prefix` followed by the text of `arg`.
+void raise_dispatch(const Text& prefix, PyObject* arg);
+
+// "Argument '%.200s' has incorrect type (expected %.200s, got %.200s)".
+void raise_argument_type(const char* name, PyTypeObject* expected, PyObject* given);
+
+// Typed-argument test: exactly `expected` passes; refusals add no entry.
+inline bool check_argument_type(PyObject* obj, PyTypeObject* expected, const char* name) {
+    if (Py_IS_TYPE(obj, expected)) return true;
+    raise_argument_type(name, expected, obj);
+    return false;
+}
+
+// Tuple test ("Expected %s, got %.200s"); None passes when allowed.
+bool check_tuple(PyObject* obj, bool none_allowed);
+
+// Refusals of `del obj.prop` and `del obj[key]`.
+int refuse_property_deletion();
+int refuse_item_deletion(PyTypeObject* type);
+
+// Global lookup: the module namespace, then builtins; NameError otherwise.
+PyObject* global_lookup(PyObject* name);
+
+// `from module import name` with the module namespace as globals.
+PyObject* import_name(PyObject* module, PyObject* name);
+
+// getattr(obj, name, None): other errors pass on.
+PyObject* attribute_or_none(PyObject* obj, PyObject* name);
+
+}  // namespace vornik

@@ -1,0 +1,46 @@
+// A stack of released instances of one class, reused by its allocations.
+//
+// An allocation for a requested type with the class's instance size takes the
+// most recently released object, zeroes it and initialises its header; any
+// other request goes to the type's own allocator.  Release pushes while there
+// is room and frees otherwise.  The stack is never trimmed.
+#pragma once
+
+#include <Python.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace vornik {
+
+template <class Object, int Capacity>
+class Freelist {
+public:
+    // A zeroed instance of `requested`, or null with MemoryError set.
+    PyObject* allocate(PyTypeObject* requested) {
+        if (requested->tp_basicsize == static_cast<Py_ssize_t>(sizeof(Object)) && count_ > 0) {
+            PyObject* obj = items_[--count_];
+            std::memset(static_cast<void*>(obj), 0, sizeof(Object));
+            (void)PyObject_Init(obj, requested);
+            return obj;
+        }
+        return requested->tp_alloc(requested, 0);
+    }
+
+    void release(PyObject* obj) {
+        PyTypeObject* type = Py_TYPE(obj);
+        if (type->tp_basicsize == static_cast<Py_ssize_t>(sizeof(Object)) && count_ < Capacity) {
+            items_[count_++] = obj;
+        } else {
+            type->tp_free(obj);
+        }
+    }
+
+    int size() const { return count_; }
+
+private:
+    PyObject* items_[Capacity];
+    std::int32_t count_ = 0;
+};
+
+}  // namespace vornik

@@ -1,0 +1,76 @@
+// Component types and the scalar helpers behind closeness tests and hashes.
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace vornik {
+
+// Float components are x87 80-bit extended values; everything in this module
+// relies on that format (64-bit significand with explicit integer bit).
+using py_float = long double;
+using py_int = std::int64_t;
+
+static_assert(sizeof(py_float) == 16, "long double must occupy a 16-byte slot");
+static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit extended type");
+static_assert(LDBL_MAX_EXP == 16384, "long double must be the x87 80-bit extended type");
+
+// Optional tolerances of is_close, always passed as one record.
+struct Tolerances {
+    py_float rel_tol;
+    py_float abs_tol;
+};
+
+inline constexpr double default_rel_tol = 1e-09;
+inline constexpr double default_abs_tol = 1e-15;
+
+// True when a and b are close: equal, or both finite and within
+// |a*rel_tol|, |b*rel_tol| or |abs_tol| of each other (tested in that order).
+inline bool is_close(py_float a, py_float b, Tolerances tol) {
+    if (a == b) return true;
+    if (!std::isfinite(a) || !std::isfinite(b)) return false;
+    const py_float d = std::fabs(a - b);
+    const py_float ra = a * tol.rel_tol;
+    if (std::fabs(ra) >= d) return true;
+    const py_float rb = b * tol.rel_tol;
+    if (std::fabs(rb) >= d) return true;
+    return std::fabs(tol.abs_tol) >= d;
+}
+
+// The 64-bit significand of an extended value, read as a signed integer.
+inline py_int bitcast_float(py_float f) {
+    py_int i;
+    std::memcpy(&i, &f, sizeof i);
+    return i;
+}
+
+// Contribution of field i of an object with `total` hashed fields:
+// (num << shift) | (num >> (64 - shift)), the right shift arithmetic.
+inline py_int rotl_ratio(py_int num, int i, int total) {
+    const int shift = (64 / total) * i;
+    if (shift == 0) return num;
+    const std::uint64_t left = static_cast<std::uint64_t>(num) << shift;
+    const std::uint64_t right = static_cast<std::uint64_t>(num >> (64 - shift));
+    return static_cast<py_int>(left | right);
+}
+
+// Hash of a main class from the numbers of its fields in declaration order.
+template <int N>
+inline py_int hash_numbers(const py_int (&numbers)[N]) {
+    py_int h = 0;
+    for (int k = 0; k < N; ++k) h ^= rotl_ratio(numbers[k], k, N);
+    return h == -1 ? -2 : h;
+}
+
+// Number of one float field for hashing.  Vectors compare through double, so
+// they hash the component rounded to double; transforms keep the full value.
+inline py_int hash_number_rounded(py_float f) {
+    return bitcast_float(static_cast<py_float>(static_cast<double>(f)));
+}
+
+// Exact conversion of a wrapped integer back into signed range.
+inline py_int wrap(std::uint64_t u) { return static_cast<py_int>(u); }
+
+}  // namespace vornik
