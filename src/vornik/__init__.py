@@ -1,6 +1,5 @@
 """Small, fast geometry types: vectors and affine transforms."""
 
-from vornik import _vornik
+from vornik._vornik import Vec2, Vec2i, Vec3, Vec3i, Vec4, Vec4i
 
-__all__ = [name for name in vars(_vornik) if name[:1].isupper()]
-globals().update({name: getattr(_vornik, name) for name in __all__})
+__all__ = ["Vec2", "Vec3", "Vec4", "Vec2i", "Vec3i", "Vec4i"]

@@ -2,33 +2,42 @@
 
 #include <frameobject.h>
 
+#include <functional>
 #include <map>
-#include <tuple>
+#include <string>
 
 #include "module_state.hpp"
 
 namespace vornik {
 
 namespace {
-using Site = std::tuple<const char*, const char*, int, const char*>;
-std::map<Site, PyCodeObject*> code_objects;
+// Sites are told apart by the addresses of their texts and their line.
+struct SiteOrder {
+    bool operator()(const Site& a, const Site& b) const {
+        const std::less<const char*> less;
+        for (int i = 0; i < 3; ++i)
+            if (a.parts[i] != b.parts[i]) return less(a.parts[i], b.parts[i]);
+        if (a.line != b.line) return a.line < b.line;
+        return less(a.file, b.file);
+    }
+};
+std::map<Site, PyCodeObject*, SiteOrder> code_objects;
 
 PyCodeObject* code_for(const Site& site) {
     auto found = code_objects.find(site);
     if (found != code_objects.end()) return found->second;
-    const auto& [prefix, member, line, file] = site;
-    PyObject* name = member ? PyUnicode_FromFormat("%s%s", prefix, member) : PyUnicode_FromString(prefix);
-    if (!name) return nullptr;
-    PyCodeObject* code = PyCode_NewEmpty(file, PyUnicode_AsUTF8(name), line);
-    Py_DECREF(name);
+    std::string name;
+    for (const char* part : site.parts)
+        if (part) name += part;
+    PyCodeObject* code = PyCode_NewEmpty(site.file, name.c_str(), site.line);
     if (code) code_objects.emplace(site, code);
     return code;
 }
 }  // namespace
 
-void add_traceback(const char* prefix, const char* member, int line, const char* file) {
+void add_traceback(const Site& site) {
     PyObject* pending = PyErr_GetRaisedException();
-    PyCodeObject* code = code_for(Site{prefix, member, line, file});
+    PyCodeObject* code = code_for(site);
     PyFrameObject* frame = nullptr;
     if (code && module_state::dict) frame = PyFrame_New(PyThreadState_Get(), code, module_state::dict, nullptr);
     if (!frame) {

@@ -11,12 +11,24 @@ namespace vornik {
 inline constexpr const char* source_file = "src/vornik/_vornik";
 inline constexpr const char* stringsource = "<stringsource>";
 
-// Adds one traceback entry named `prefix` + `member` (member may be null)
-// at `line` of `file` to the pending exception.  The code object of each
-// position is made once and reused.
-void add_traceback(const char* prefix, const char* member, int line, const char* file = source_file);
+// Where a traceback entry points: its name is the concatenation of up to
+// three parts (unused parts null), in `file` at `line`.
+struct Site {
+    const char* parts[3];
+    int line;
+    const char* file;
+};
 
-#define VORNIK_TRACEBACK(prefix, member) ::vornik::add_traceback((prefix), (member), __LINE__)
+// Adds one traceback entry to the pending exception.  The code object of
+// each position is made once and reused.
+void add_traceback(const Site& site);
+
+inline void add_traceback(const char* prefix, const char* member, int line, const char* file = source_file) {
+    add_traceback(Site{{prefix, member, nullptr}, line, file});
+}
+
+// An entry of a member of a class: qualname + member, at this line.
+#define VORNIK_TRACEBACK(qualname, member) ::vornik::add_traceback((qualname), (member), __LINE__)
 
 // Calls an exception class with one argument and raises the result.
 void raise_with(PyObject* exception_class, PyObject* argument);

@@ -1,0 +1,189 @@
+// Component-wise + - * / with a vector of the class or a scalar, their
+// in-place twins, unary - and +, and the matching typed operations.
+//
+// The vector is always the left operand: with anything else on the left the
+// binary slots answer NotImplemented; with the vector on the left an
+// unsupported right operand raises the class's TypeError.
+#pragma once
+
+#include <Python.h>
+
+#include "../errors.hpp"
+#include "object.hpp"
+#include "table.hpp"
+
+namespace vornik::vec {
+
+struct OperatorNames {
+    const char* binary;
+    const char* inplace;
+    const char* typed[2];          // with a vector, with a scalar
+    const char* typed_inplace[2];
+};
+
+inline constexpr OperatorNames operator_names[] = {
+    {".__add__", ".__iadd__", {"___add___0", "___add___1"}, {"___iadd___0", "___iadd___1"}},
+    {".__sub__", ".__isub__", {"___sub___0", "___sub___1"}, {"___isub___0", "___isub___1"}},
+    {".__mul__", ".__imul__", {"___mul___0", "___mul___1"}, {"___imul___0", "___imul___1"}},
+    {".__truediv__", ".__itruediv__", {"___truediv___0", "___truediv___1"}, {"___itruediv___0", "___itruediv___1"}},
+};
+
+template <int N, class E>
+struct Arithmetic {
+    using C = Class<N, E>;
+    using El = Element<E>;
+    using Object = Vector<N, E>;
+
+    static constexpr const char* qualname = C::Names::qualname.c_str();
+    static constexpr const char* typed_prefix = C::Names::typed.c_str();
+
+    static void typed_traceback(const char* member, int line) {
+        add_traceback(Site{{qualname, typed_prefix, member}, line, source_file});
+    }
+
+    // Integer division refuses a zero divisor before anything changes.
+    static bool divisors_ok(const E* d) {
+        for (int i = 0; i < N; ++i)
+            if (!El::divisor_ok(d[i])) return false;
+        return true;
+    }
+
+    template <Op op>
+    static void compute(E* out, const E* a, const E* b) {
+        for (int i = 0; i < N; ++i) out[i] = El::template apply<op>(a[i], b[i]);
+    }
+    template <Op op>
+    static void compute(E* out, const E* a, E s) {
+        for (int i = 0; i < N; ++i) out[i] = El::template apply<op>(a[i], s);
+    }
+
+    // A new vector holding self OP rhs; on allocation failure the typed
+    // operation's traceback entry is added.
+    template <Op op, class Rhs>
+    static PyObject* make(Object* self, const Rhs& rhs, int form) {
+        Object* result = C::alloc();
+        if (!result) {
+            typed_traceback(operator_names[static_cast<int>(op)].typed[form], __LINE__);
+            return nullptr;
+        }
+        if constexpr (std::is_same_v<Rhs, E>)
+            compute<op>(result->c, self->c, rhs);
+        else
+            compute<op>(result->c, self->c, rhs->c);
+        return reinterpret_cast<PyObject*>(result);
+    }
+
+    template <Op op>
+    static PyObject* binary(PyObject* left, PyObject* right) {
+        if (!C::check(left)) Py_RETURN_NOTIMPLEMENTED;
+        Object* self = C::cast(left);
+        PyObject* result = nullptr;
+        if (El::is_scalar(right)) {
+            E s;
+            if (El::scalar(right, s) && (op != Op::Div || El::divisor_ok(s))) result = make<op>(self, s, 1);
+        } else if (C::check(right)) {
+            Object* other = C::cast(right);
+            if (op != Op::Div || divisors_ok(other->c)) result = make<op>(self, other, 0);
+        } else {
+            if constexpr (op == Op::Mul && N < 4)
+                raise_dispatch(C::Names::mul_message, right);
+            else
+                raise_dispatch(C::Names::operand_message, right);
+        }
+        if (!result) VORNIK_TRACEBACK(qualname, operator_names[static_cast<int>(op)].binary);
+        return result;
+    }
+
+    template <Op op>
+    static PyObject* inplace(PyObject* left, PyObject* right) {
+        if (!C::check(left)) Py_RETURN_NOTIMPLEMENTED;
+        Object* self = C::cast(left);
+        bool ok = false;
+        if (El::is_scalar(right)) {
+            E s;
+            if ((ok = El::scalar(right, s) && (op != Op::Div || El::divisor_ok(s)))) compute<op>(self->c, self->c, s);
+        } else if (C::check(right)) {
+            const Object* other = C::cast(right);
+            if ((ok = op != Op::Div || divisors_ok(other->c))) compute<op>(self->c, self->c, other->c);
+        } else {
+            raise_dispatch(C::Names::operand_message, right);
+        }
+        if (!ok) {
+            VORNIK_TRACEBACK(qualname, operator_names[static_cast<int>(op)].inplace);
+            return nullptr;
+        }
+        return Py_NewRef(left);
+    }
+
+    static PyObject* negative(PyObject* obj) {
+        Object* result = C::alloc();
+        if (!result) {
+            VORNIK_TRACEBACK(qualname, ".__neg__");
+            return nullptr;
+        }
+        for (int i = 0; i < N; ++i) result->c[i] = El::negate(C::cast(obj)->c[i]);
+        return reinterpret_cast<PyObject*>(result);
+    }
+
+    static PyObject* positive(PyObject* obj) {
+        Object* result = C::alloc();
+        if (!result) {
+            VORNIK_TRACEBACK(qualname, ".__pos__");
+            return nullptr;
+        }
+        std::copy_n(C::cast(obj)->c, N, result->c);
+        return reinterpret_cast<PyObject*>(result);
+    }
+
+    // Typed operations of the table.  They test no operand types; integer
+    // division still refuses a zero divisor.
+    template <Op op>
+    static PyObject* typed_vector(Object* self, Object* other) {
+        if (op == Op::Div && !divisors_ok(other->c)) {
+            typed_traceback(operator_names[static_cast<int>(op)].typed[0], __LINE__);
+            return nullptr;
+        }
+        return make<op>(self, other, 0);
+    }
+    template <Op op>
+    static PyObject* typed_scalar(Object* self, E s) {
+        if (op == Op::Div && !El::divisor_ok(s)) {
+            typed_traceback(operator_names[static_cast<int>(op)].typed[1], __LINE__);
+            return nullptr;
+        }
+        return make<op>(self, s, 1);
+    }
+    template <Op op>
+    static PyObject* typed_inplace_vector(Object* self, Object* other) {
+        if (op == Op::Div && !divisors_ok(other->c)) {
+            typed_traceback(operator_names[static_cast<int>(op)].typed_inplace[0], __LINE__);
+            return nullptr;
+        }
+        compute<op>(self->c, self->c, other->c);
+        return Py_NewRef(reinterpret_cast<PyObject*>(self));
+    }
+    template <Op op>
+    static PyObject* typed_inplace_scalar(Object* self, E s) {
+        if (op == Op::Div && !El::divisor_ok(s)) {
+            typed_traceback(operator_names[static_cast<int>(op)].typed_inplace[1], __LINE__);
+            return nullptr;
+        }
+        compute<op>(self->c, self->c, s);
+        return Py_NewRef(reinterpret_cast<PyObject*>(self));
+    }
+
+    template <Op op>
+    static void fill_pair(OperatorPair<N, E>& binary_pair, OperatorPair<N, E>& inplace_pair) {
+        binary_pair = {&typed_vector<op>, &typed_scalar<op>};
+        inplace_pair = {&typed_inplace_vector<op>, &typed_inplace_scalar<op>};
+    }
+
+    static void fill(VTable<N, E>& t) {
+        fill_pair<Op::Add>(t.add, t.iadd);
+        fill_pair<Op::Sub>(t.sub, t.isub);
+        fill_pair<Op::Mul>(t.mul, t.imul);
+        fill_pair<Op::Div>(t.tail.truediv, t.tail.itruediv);
+    }
+};
+
+}  // namespace vornik::vec

@@ -1,0 +1,222 @@
+// Constructors: the forms of each class, the walk over the arguments that
+// picks one, and the typed forms of the table.
+//
+// A form is a list of argument kinds that together give every component
+// once, in component order.  The walk tests every argument's kind before any
+// conversion, so a failed call changes nothing.
+#pragma once
+
+#include <Python.h>
+
+#include <algorithm>
+
+#include "../args.hpp"
+#include "../errors.hpp"
+#include "object.hpp"
+#include "table.hpp"
+
+namespace vornik::vec {
+
+enum class Kind : unsigned char { Scalar, OtherKind, Same, Same2, Same3, None, Bad };
+
+struct Form {
+    int length;
+    Kind kinds[4];
+};
+
+template <int N>
+inline constexpr Form forms[] = {};
+
+template <>
+inline constexpr Form forms<2>[] = {
+    {0, {}}, {1, {Kind::Scalar}}, {1, {Kind::OtherKind}}, {1, {Kind::Same}}, {2, {Kind::Scalar, Kind::Scalar}},
+};
+
+template <>
+inline constexpr Form forms<3>[] = {
+    {0, {}},
+    {1, {Kind::Scalar}},
+    {1, {Kind::OtherKind}},
+    {1, {Kind::Same}},
+    {2, {Kind::Scalar, Kind::Same2}},
+    {2, {Kind::Same2, Kind::Scalar}},
+    {3, {Kind::Scalar, Kind::Scalar, Kind::Scalar}},
+};
+
+template <>
+inline constexpr Form forms<4>[] = {
+    {0, {}},
+    {1, {Kind::Scalar}},
+    {1, {Kind::OtherKind}},
+    {1, {Kind::Same}},
+    {2, {Kind::Scalar, Kind::Same3}},
+    {2, {Kind::Same2, Kind::Same2}},
+    {2, {Kind::Same3, Kind::Scalar}},
+    {3, {Kind::Scalar, Kind::Scalar, Kind::Same2}},
+    {3, {Kind::Scalar, Kind::Same2, Kind::Scalar}},
+    {3, {Kind::Same2, Kind::Scalar, Kind::Scalar}},
+    {4, {Kind::Scalar, Kind::Scalar, Kind::Scalar, Kind::Scalar}},
+};
+
+template <int N, class E>
+struct Construct {
+    using C = Class<N, E>;
+    using Object = Vector<N, E>;
+    using Other = Vector<N, typename Element<E>::Other>;
+
+    static Kind classify(PyObject* arg) {
+        if (Element<E>::is_scalar(arg)) return Kind::Scalar;
+        PyTypeObject* t = Py_TYPE(arg);
+        if (t == &OtherKind<N, E>::type) return Kind::OtherKind;
+        if (t == &C::type) return Kind::Same;
+        if constexpr (N > 2)
+            if (t == &Class<2, E>::type) return Kind::Same2;
+        if constexpr (N > 3)
+            if (t == &Class<3, E>::type) return Kind::Same3;
+        return arg == Py_None ? Kind::None : Kind::Bad;
+    }
+
+    static bool prefix_matches(const Form& f, const Kind* prefix, int length) {
+        return std::equal(prefix, prefix + length, f.kinds);
+    }
+
+    // Whether some form continues `prefix` with `kind`.
+    static bool continues(const Kind* prefix, int length, Kind kind) {
+        for (const Form& f : forms<N>)
+            if (f.length > length && f.kinds[length] == kind && prefix_matches(f, prefix, length)) return true;
+        return false;
+    }
+
+    // The form that `prefix` completes, or -1.
+    static int complete(const Kind* prefix, int length) {
+        for (int i = 0; i < static_cast<int>(std::size(forms<N>)); ++i)
+            if (forms<N>[i].length == length && prefix_matches(forms<N>[i], prefix, length)) return i;
+        return -1;
+    }
+
+    // Picks the form of the arguments (missing ones are None), or raises the
+    // dispatch message of the first argument that fits none.
+    static int walk(PyObject* const* args, Py_ssize_t nargs) {
+        Kind prefix[N];
+        for (int k = 0; k < N; ++k) {
+            PyObject* arg = k < nargs ? args[k] : Py_None;
+            const Kind kind = classify(arg);
+            if (kind == Kind::None) {
+                const int form = complete(prefix, k);
+                if (form < 0) {
+                    raise_dispatch(C::Names::init_messages[k], arg);
+                    return -1;
+                }
+                for (Py_ssize_t j = k + 1; j < nargs; ++j) {
+                    if (args[j] != Py_None) {
+                        raise_dispatch(C::Names::init_messages[j], args[j]);
+                        return -1;
+                    }
+                }
+                return form;
+            }
+            if (kind == Kind::Bad || !continues(prefix, k, kind)) {
+                raise_dispatch(C::Names::init_messages[k], arg);
+                return -1;
+            }
+            prefix[k] = kind;
+        }
+        return complete(prefix, N);
+    }
+
+    // Appending the components an argument gives, in component order.
+    static void append(E* out, int& pos, E scalar) { out[pos++] = scalar; }
+    template <int M>
+    static void append(E* out, int& pos, const Vector<M, E>* v) {
+        for (int i = 0; i < M; ++i) out[pos++] = v->c[i];
+    }
+    // The typed form cannot fail: integers from floats saturate (see element.hpp).
+    static void append(E* out, int& pos, const Other* v) {
+        for (int i = 0; i < N; ++i) {
+            if constexpr (Element<E>::is_float)
+                out[pos++] = static_cast<E>(v->c[i]);
+            else
+                out[pos++] = Element<E>::from_other_saturating(v->c[i]);
+        }
+    }
+
+    // The typed constructor forms ___init___0 to ___init___10.
+    template <class... Args>
+    static void typed(Object* self, Args... args) {
+        E values[N] = {};
+        int pos = 0;
+        (append(values, pos, args), ...);
+        if constexpr (sizeof...(Args) == 1 && (std::is_same_v<Args, E> && ...)) std::fill_n(values, N, values[0]);
+        std::copy_n(values, N, self->c);
+    }
+
+    // Converts the arguments of the chosen form and stores them; nothing is
+    // stored when a conversion fails.
+    static bool store(Object* self, const Form& form, PyObject* const* args) {
+        E values[N] = {};
+        int pos = 0;
+        for (int k = 0; k < form.length; ++k) {
+            PyObject* arg = args[k];
+            switch (form.kinds[k]) {
+                case Kind::Scalar:
+                    if (!Element<E>::scalar(arg, values[pos++])) return false;
+                    break;
+                case Kind::OtherKind: {
+                    const auto* other = reinterpret_cast<const Other*>(arg);
+                    for (int i = 0; i < N; ++i)
+                        if (!Element<E>::from_other(other->c[i], values[pos++])) return false;
+                    break;
+                }
+                case Kind::Same: append(values, pos, reinterpret_cast<const Object*>(arg)); break;
+                case Kind::Same2: append(values, pos, reinterpret_cast<const Vector<2, E>*>(arg)); break;
+                case Kind::Same3: append(values, pos, reinterpret_cast<const Vector<3, E>*>(arg)); break;
+                default: break;
+            }
+        }
+        if (form.length == 1 && form.kinds[0] == Kind::Scalar) std::fill_n(values, N, values[0]);
+        std::copy_n(values, N, self->c);
+        return true;
+    }
+
+    static bool construct(Object* self, PyObject* const* args, Py_ssize_t nargs) {
+        const int form = walk(args, nargs);
+        return form >= 0 && store(self, forms<N>[form], args);
+    }
+
+    // __init__(self, p0=None, ..., /)
+    static int init(PyObject* self, PyObject* args, PyObject* kwargs) {
+        const Py_ssize_t nargs = PyTuple_GET_SIZE(args);
+        if (check_positional_only("__init__", kwargs, nargs, 0, N) &&
+            construct(C::cast(self), reinterpret_cast<PyTupleObject*>(args)->ob_item, nargs))
+            return 0;
+        VORNIK_TRACEBACK(C::Names::qualname.c_str(), ".__init__");
+        return -1;
+    }
+
+    static void fill(InitForms<N, E>& t) {
+        using S = Object*;
+        using V2 = Vector<2, E>*;
+        using V3 = Vector<3, E>*;
+        t.___init___0 = &typed<>;
+        t.___init___1 = &typed<E>;
+        t.___init___2 = &typed<Other*>;
+        t.___init___3 = &typed<S>;
+        if constexpr (N == 2) {
+            t.___init___4 = &typed<E, E>;
+        } else if constexpr (N == 3) {
+            t.___init___4 = &typed<E, V2>;
+            t.___init___5 = &typed<V2, E>;
+            t.___init___6 = &typed<E, E, E>;
+        } else {
+            t.___init___4 = &typed<E, V3>;
+            t.___init___5 = &typed<V2, V2>;
+            t.___init___6 = &typed<V3, E>;
+            t.___init___7 = &typed<E, E, V2>;
+            t.___init___8 = &typed<E, V2, E>;
+            t.___init___9 = &typed<V2, E, E>;
+            t.___init___10 = &typed<E, E, E, E>;
+        }
+    }
+};
+
+}  // namespace vornik::vec

@@ -1,0 +1,116 @@
+// What differs between float and integer components: which Python objects
+// are scalars, how they convert, and the arithmetic.  Float components are
+// 80-bit values, one rounding per operation; integer components wrap modulo
+// 2**64 and divide truncating toward zero.
+#pragma once
+
+#include <Python.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "../convert.hpp"
+#include "../scalar.hpp"
+
+namespace vornik::vec {
+
+enum class Op { Add, Sub, Mul, Div };
+
+template <class E>
+struct Element;
+
+template <>
+struct Element<py_float> {
+    using Other = py_int;
+    static constexpr bool is_float = true;
+
+    // A float or int instance, subclasses (and bool) included.
+    static bool is_scalar(PyObject* obj) {
+        return PyFloat_CheckExact(obj) || PyFloat_Check(obj) || PyLong_Check(obj);
+    }
+    // A scalar operand passes through double.
+    static bool scalar(PyObject* obj, py_float& out) {
+        double d;
+        if (!number_as_double(obj, d)) return false;
+        out = d;
+        return true;
+    }
+    // Any value assigned to a component: the float conversion.
+    static bool component(PyObject* obj, py_float& out) { return as_py_float(obj, out); }
+
+    // Components of an integer vector convert exactly.
+    static bool from_other(py_int v, py_float& out) {
+        out = static_cast<py_float>(v);
+        return true;
+    }
+
+    static constexpr bool divisor_ok(py_float) { return true; }
+
+    template <Op op>
+    static py_float apply(py_float a, py_float b) {
+        if constexpr (op == Op::Add) return a + b;
+        if constexpr (op == Op::Sub) return a - b;
+        if constexpr (op == Op::Mul) return a * b;
+        if constexpr (op == Op::Div) return a / b;
+    }
+
+    static py_float negate(py_float a) { return -a; }
+    static py_float to_float(py_float a) { return a; }
+};
+
+template <>
+struct Element<py_int> {
+    using Other = py_float;
+    static constexpr bool is_float = false;
+
+    static bool is_scalar(PyObject* obj) { return PyLong_Check(obj); }
+    static bool scalar(PyObject* obj, py_int& out) { return as_int<64>(obj, out); }
+    static bool component(PyObject* obj, py_int& out) { return as_int<64>(obj, out); }
+
+    // Truncation toward zero, refusing what no int64 holds, as int() and the
+    // 64-bit range check would.
+    static bool from_other(py_float v, py_int& out) {
+        if (std::isnan(v)) {
+            PyErr_SetString(PyExc_ValueError, "cannot convert float NaN to integer");
+            return false;
+        }
+        if (std::isinf(v)) {
+            PyErr_SetString(PyExc_OverflowError, "cannot convert float infinity to integer");
+            return false;
+        }
+        if (!(v > -9223372036854775809.0L && v < 9223372036854775808.0L)) {
+            PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to C long");
+            return false;
+        }
+        out = static_cast<py_int>(v);
+        return true;
+    }
+    // The same conversion where no error can be reported: NaN gives 0 and
+    // values beyond the range saturate at its ends.
+    static py_int from_other_saturating(py_float v) {
+        if (std::isnan(v)) return 0;
+        if (v <= -9223372036854775808.0L) return INT64_MIN;
+        if (v >= 9223372036854775807.0L) return INT64_MAX;
+        return static_cast<py_int>(v);
+    }
+
+    static bool divisor_ok(py_int d) {
+        if (d != 0) return true;
+        PyErr_SetString(PyExc_ZeroDivisionError, "integer division by zero");
+        return false;
+    }
+
+    template <Op op>
+    static py_int apply(py_int a, py_int b) {
+        const auto ua = static_cast<std::uint64_t>(a), ub = static_cast<std::uint64_t>(b);
+        if constexpr (op == Op::Add) return wrap(ua + ub);
+        if constexpr (op == Op::Sub) return wrap(ua - ub);
+        if constexpr (op == Op::Mul) return wrap(ua * ub);
+        if constexpr (op == Op::Div) return b == -1 ? wrap(0 - ua) : a / b;  // -2**63 / -1 wraps
+    }
+
+    static py_int negate(py_int a) { return wrap(0 - static_cast<std::uint64_t>(a)); }
+    static py_float to_float(py_int a) { return static_cast<py_float>(a); }
+};
+
+}  // namespace vornik::vec

@@ -1,0 +1,214 @@
+// Assembles the type objects of a vector class and its iterator class from
+// the operations of this folder.
+#pragma once
+
+#include <Python.h>
+
+#include <array>
+
+#include "../classes.hpp"
+#include "arithmetic.hpp"
+#include "compare.hpp"
+#include "components.hpp"
+#include "construct.hpp"
+#include "items.hpp"
+#include "iterator.hpp"
+#include "metrics.hpp"
+#include "text.hpp"
+
+namespace vornik::vec {
+
+inline constexpr const char* iter_doc =
+    "Create an iterator that yields all the elements of the vector in sequence.\n\n"
+    "        This creates a copy of all the elements of this vector,\n"
+    "        so modifying the vector won't affect already created iterators.\n"
+    "        ";
+inline constexpr const char* distance_doc = "The (Euclidean) distance between two vectors.";
+
+// Joins blocks of property definitions and ends them with the sentinel.
+template <std::size_t... Sizes>
+constexpr auto join_properties(const std::array<PyGetSetDef, Sizes>&... blocks) {
+    std::array<PyGetSetDef, (Sizes + ... + 1)> out{};
+    std::size_t n = 0;
+    ((std::copy(blocks.begin(), blocks.end(), out.begin() + n), n += blocks.size()), ...);
+    return out;
+}
+
+// The swizzle properties of a class; none yet.
+template <int N, class E>
+struct Swizzles {
+    static constexpr std::array<PyGetSetDef, 0> properties{};
+};
+
+template <class T, class E, int N, const auto& Qualname>
+constexpr std::array<PyGetSetDef, N> component_properties() {
+    return [&]<int... I>(std::integer_sequence<int, I...>) {
+        return std::array<PyGetSetDef, N>{Component<T, E, I, Qualname>::def()...};
+    }(std::make_integer_sequence<int, N>{});
+}
+
+template <int N, class E>
+struct Assemble {
+    using C = Class<N, E>;
+    using Object = Vector<N, E>;
+    using Names = typename C::Names;
+    static constexpr bool is_float = Element<E>::is_float;
+
+    static PyObject* new_(PyTypeObject* type, PyObject*, PyObject*) {
+        return reinterpret_cast<PyObject*>(C::alloc_for(type));
+    }
+    static void dealloc(PyObject* obj) { C::freelist.release(obj); }
+
+    static PyNumberMethods number() {
+        using A = Arithmetic<N, E>;
+        using M = Metrics<N, E>;
+        PyNumberMethods nb{};
+        nb.nb_add = &A::template binary<Op::Add>;
+        nb.nb_subtract = &A::template binary<Op::Sub>;
+        nb.nb_multiply = &A::template binary<Op::Mul>;
+        nb.nb_true_divide = &A::template binary<Op::Div>;
+        nb.nb_inplace_add = &A::template inplace<Op::Add>;
+        nb.nb_inplace_subtract = &A::template inplace<Op::Sub>;
+        nb.nb_inplace_multiply = &A::template inplace<Op::Mul>;
+        nb.nb_inplace_true_divide = &A::template inplace<Op::Div>;
+        nb.nb_negative = &A::negative;
+        nb.nb_positive = &A::positive;
+        nb.nb_bool = &Compare<N, E>::truth;
+        nb.nb_matrix_multiply = &M::matmul;
+        nb.nb_or = &M::distance_operator;
+        if constexpr (N == 3) nb.nb_xor = &M::cross;
+        return nb;
+    }
+
+    static inline PyNumberMethods number_methods = number();
+    static inline PySequenceMethods sequence_methods = {
+        .sq_length = &Items<N, E>::length,
+        .sq_item = &Items<N, E>::item,
+    };
+    static inline PyMappingMethods mapping_methods = {
+        .mp_length = &Items<N, E>::length,
+        .mp_subscript = &Items<N, E>::get,
+        .mp_ass_subscript = &Items<N, E>::set,
+    };
+
+    static inline PyMethodDef methods[] = {
+        {"__repr__", &Text<N, E>::repr_method, METH_NOARGS | METH_COEXIST, nullptr},
+        {"is_close", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Compare<N, E>::is_close)),
+         METH_FASTCALL | METH_KEYWORDS,
+         "Determine if the two vectors are close enough.\n\n        See Also: `math.is_close()`\n        "},
+        {"distance_to", &Metrics<N, E>::distance_to, METH_O, distance_doc},
+        {"distance_sqr_to", &Metrics<N, E>::distance_sqr_to, METH_O,
+         "The squared Euclidean distance between two vectors."},
+        {nullptr, nullptr, 0, nullptr},
+    };
+
+    static constexpr auto measures() {
+        using M = Metrics<N, E>;
+        constexpr PyGetSetDef length{"length", &M::length, nullptr, "The (Euclidean) length of this vector.", nullptr};
+        constexpr PyGetSetDef length_sqr{"length_sqr", &M::length_sqr, nullptr,
+                                         "The squared Euclidean length of this vector.", nullptr};
+        if constexpr (is_float)
+            return std::array<PyGetSetDef, 3>{
+                length, length_sqr,
+                PyGetSetDef{"normalized", &M::normalized, nullptr, "Get a normalized copy of this vector.", nullptr}};
+        else
+            return std::array<PyGetSetDef, 2>{length, length_sqr};
+    }
+
+    static inline auto properties = join_properties(measures(), Swizzles<N, E>::properties,
+                                                    component_properties<Object, E, N, Names::qualname>());
+
+    static PyTypeObject type() {
+        PyTypeObject t = {PyVarObject_HEAD_INIT(nullptr, 0)};
+        t.tp_name = Names::qualname.c_str();
+        t.tp_basicsize = sizeof(Object);
+        t.tp_dealloc = &dealloc;
+        t.tp_repr = &Text<N, E>::repr;
+        t.tp_as_number = &number_methods;
+        t.tp_as_sequence = &sequence_methods;
+        t.tp_as_mapping = &mapping_methods;
+        t.tp_hash = &Compare<N, E>::hash;
+        t.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE;
+        t.tp_doc = Names::doc.c_str();
+        t.tp_richcompare = &Compare<N, E>::richcompare;
+        t.tp_iter = &Iteration<N, E>::iter;
+        t.tp_methods = methods;
+        t.tp_getset = properties.data();
+        t.tp_init = &Construct<N, E>::init;
+        t.tp_new = &new_;
+        return t;
+    }
+
+    static inline PyMethodDef iter_methods[] = {
+        {"__next__", &Iteration<N, E>::next_method, METH_NOARGS | METH_COEXIST, nullptr},
+        {"__length_hint__",
+         reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Iteration<N, E>::length_hint)),
+         METH_FASTCALL | METH_KEYWORDS, nullptr},
+        {nullptr, nullptr, 0, nullptr},
+    };
+
+    static inline auto iter_properties =
+        join_properties(component_properties<typename C::Iter, E, N, Names::iter_qualname>());
+
+    static PyTypeObject iter_type() {
+        PyTypeObject t = {PyVarObject_HEAD_INIT(nullptr, 0)};
+        t.tp_name = Names::iter_qualname.c_str();
+        t.tp_basicsize = sizeof(typename C::Iter);
+        t.tp_dealloc = &Iteration<N, E>::iter_dealloc;
+        t.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE;
+        t.tp_doc = Names::iter_doc.c_str();
+        t.tp_iter = &PyObject_SelfIter;
+        t.tp_iternext = &Iteration<N, E>::step;
+        t.tp_methods = iter_methods;
+        t.tp_getset = iter_properties.data();
+        t.tp_new = &Iteration<N, E>::iter_new;
+        return t;
+    }
+
+    static void fill_table() {
+        Construct<N, E>::fill(C::table.init);
+        Arithmetic<N, E>::fill(C::table);
+    }
+
+    static constexpr auto slot_docs() {
+        const SlotDoc head[] = {
+            {"__eq__", Names::eq_doc.c_str()},
+            {"__ne__", Names::eq_doc.c_str()},
+            {"__pos__", "Return a copy of this vector."},
+            {"__neg__", "Return the inverse vector."},
+            {"__matmul__", "Dot product."},
+        };
+        const SlotDoc tail[] = {
+            {"__len__", "The number of dimensions (elements) of this vector."},
+            {"__getitem__", "Get the n-th element of this vector."},
+            {"__setitem__", "Set the n-th element of this vector."},
+            {"__iter__", iter_doc},
+            {"__or__", distance_doc},
+        };
+        std::array<SlotDoc, N == 3 ? 11 : 10> docs{};
+        auto p = std::copy(std::begin(head), std::end(head), docs.begin());
+        if constexpr (N == 3) *p++ = {"__xor__", "Cross product."};
+        std::copy(std::begin(tail), std::end(tail), p);
+        return docs;
+    }
+
+    static constexpr auto docs = slot_docs();
+    static inline wrapperbase records[docs.size()];
+
+    static ClassEntry entry() {
+        return {&Names::name, &C::type, &fill_table, &C::table, docs.data(), static_cast<int>(docs.size()),
+                records, nullptr, nullptr};
+    }
+    static ClassEntry iter_entry() {
+        return {&Names::iter_name, &C::iter_type, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr};
+    }
+};
+
+template <int N, class E>
+PyTypeObject Class<N, E>::type = Assemble<N, E>::type();
+template <int N, class E>
+PyTypeObject Class<N, E>::iter_type = Assemble<N, E>::iter_type();
+template <int N, class E>
+VTable<N, E> Class<N, E>::table{};
+
+}  // namespace vornik::vec

@@ -1,0 +1,21 @@
+#include "vectors.hpp"
+
+#include "type.hpp"
+
+namespace vornik::vec {
+
+void class_entries(ClassEntry (&out)[class_count]) {
+    int i = 0;
+    auto add = [&]<int N, class E>(Assemble<N, E>) {
+        out[i++] = Assemble<N, E>::entry();
+        out[i++] = Assemble<N, E>::iter_entry();
+    };
+    add(Assemble<2, py_float>{});
+    add(Assemble<3, py_float>{});
+    add(Assemble<4, py_float>{});
+    add(Assemble<2, py_int>{});
+    add(Assemble<3, py_int>{});
+    add(Assemble<4, py_int>{});
+}
+
+}  // namespace vornik::vec
