@@ -1,0 +1,54 @@
+"""The text form of the vector classes."""
+
+import pytest
+
+from entries import entries
+from vornik import Vec2, Vec2i, Vec3, Vec3i, Vec4, Vec4i
+
+INF = float("inf")
+NAN = float("nan")
+ALL_CLASSES = (Vec2, Vec3, Vec4, Vec2i, Vec3i, Vec4i)
+
+
+@pytest.mark.parametrize(
+    "v, text",
+    [
+        (Vec2(1, 2), "Vec2(1.0, 2.0)"),
+        (Vec3(1, 2, 3), "Vec3(1.0, 2.0, 3.0)"),
+        (Vec4(), "Vec4(0.0, 0.0, 0.0, 0.0)"),
+        (Vec2i(), "Vec2i(0, 0)"),
+        (Vec3i(1, -2, 3), "Vec3i(1, -2, 3)"),
+        (Vec4i(1, 2, 3, 4), "Vec4i(1, 2, 3, 4)"),
+        (Vec2i(-(2**63), 2**63 - 1), "Vec2i(-9223372036854775808, 9223372036854775807)"),
+        # Python's own float repr: shortest round-trip text, exponents, specials, signed zero
+        (Vec4(0.1, NAN, INF, -0.0), "Vec4(0.1, nan, inf, -0.0)"),
+        (Vec2(1e16, 0), "Vec2(1e+16, 0.0)"),
+        (Vec3(1e-7, -INF, 1 / 3), "Vec3(1e-07, -inf, 0.3333333333333333)"),
+        (Vec2(123456789012345678, 5e-324), "Vec2(1.2345678901234568e+17, 5e-324)"),
+        (Vec2(1.7976931348623157e308, -2.5), "Vec2(1.7976931348623157e+308, -2.5)"),
+        # 80-bit components are shown rounded to double
+        (Vec2(1, 0) + Vec2(1e-17, 0), "Vec2(1.0, 0.0)"),
+        (Vec2(1e300, 0) * 1e300, "Vec2(inf, 0.0)"),
+        (Vec2(-1e300, 1) * 1e300, "Vec2(-inf, 1e+300)"),
+        (Vec2(1e-300, 0) * 1e-300, "Vec2(0.0, 0.0)"),
+        (Vec2(-1e-300, 0) * 1e-300, "Vec2(-0.0, 0.0)"),
+        (Vec3(1, 2, 3) / 3, "Vec3(0.3333333333333333, 0.6666666666666666, 1.0)"),
+    ],
+)
+def test_repr(v, text):
+    assert repr(v) == text
+    assert str(v) == text
+    assert v.__repr__() == text
+    assert format(v, "") == text
+    assert f"{v}" == text
+
+
+@pytest.mark.parametrize("cls", ALL_CLASSES)
+def test_repr_is_a_method_beside_the_slot(cls):
+    method = cls.__dict__["__repr__"]
+    assert type(method).__name__ == "method_descriptor"
+    assert method.__doc__ is None
+    assert cls.__str__ is object.__str__
+    with pytest.raises(TypeError) as e:
+        cls().__repr__(1)
+    assert entries(e.value) == []
