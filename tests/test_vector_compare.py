@@ -205,11 +205,11 @@ class IndexTolerance:
 
 
 class Failing:
-    def __init__(self, exc):
-        self.exc = exc
+    def __init__(self, exc, text):
+        self.exc, self.text = exc, text
 
     def __float__(self):
-        raise self.exc
+        raise self.exc(self.text)
 
 
 @pytest.mark.parametrize(
@@ -248,11 +248,12 @@ def test_is_close_takes_tolerances_by_position_or_keyword(args, kwargs):
         ((Vec2(), 1), {"rel_tol": 2, "bogus": 1}, "is_close() got multiple values for keyword argument 'rel_tol'"),
     ],
 )
-def test_is_close_argument_errors(args, kwargs, message):
+@pytest.mark.parametrize("cls", [Vec2, Vec3i])
+def test_is_close_argument_errors(cls, args, kwargs, message):
     with pytest.raises(TypeError) as e:
-        Vec2().is_close(*args, **kwargs)
+        cls().is_close(*args, **kwargs)
     assert str(e.value) == message
-    assert entries(e.value) == ["vornik._vornik.Vec2.is_close"]
+    assert entries(e.value) == [f"vornik._vornik.{cls.__name__}.is_close"]
 
 
 @pytest.mark.parametrize("cls", ALL_CLASSES)
@@ -287,16 +288,19 @@ def test_is_close_other_of_another_vector_class():
         ((5, "x"), {}, TypeError, "must be real number, not str"),
         ((None,), {"abs_tol": "x"}, TypeError, "must be real number, not str"),
         # ... rel_tol before abs_tol
-        ((None, Failing(KeyError("rel")), Failing(ValueError("abs"))), {}, KeyError, "'rel'"),
-        ((None,), {"abs_tol": Failing(ValueError("abs")), "rel_tol": Failing(KeyError("rel"))}, KeyError, "'rel'"),
+        ((None, Failing(KeyError, "rel"), Failing(ValueError, "abs")), {}, KeyError, "'rel'"),
+        ((None,), {"abs_tol": Failing(ValueError, "abs"), "rel_tol": Failing(KeyError, "rel")}, KeyError, "'rel'"),
     ],
 )
-def test_is_close_tolerance_conversion_errors(args, kwargs, exc, message):
+@pytest.mark.parametrize("cls", [Vec2, Vec4i])
+def test_is_close_tolerance_conversion_errors(cls, args, kwargs, exc, message):
+    if args and isinstance(args[0], Vec2):
+        args = (cls(),) + args[1:]
     with pytest.raises(exc) as e:
-        Vec2().is_close(*args, **kwargs)
+        cls().is_close(*args, **kwargs)
     assert type(e.value) is exc
     assert str(e.value) == message
-    assert entries(e.value) == ["vornik._vornik.Vec2.is_close"]
+    assert entries(e.value) == [f"vornik._vornik.{cls.__name__}.is_close"]
 
 
 # ---------------------------------------------------------------------------
