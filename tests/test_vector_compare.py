@@ -137,6 +137,8 @@ def test_comparison_docstrings(cls):
         (1, 1.000000001, {"rel_tol": -1e-09}, False),
         (1, 2, {"rel_tol": -0.5, "abs_tol": 0}, True),
         (1, 2, {"rel_tol": 0, "abs_tol": -1}, True),
+        (1, 2, {"rel_tol": -1, "abs_tol": 0}, True),
+        (1, 3, {"rel_tol": -0.5, "abs_tol": -1.0}, False),
         # a NaN tolerance fails only its own test
         (1, 2, {"rel_tol": NAN, "abs_tol": 1}, True),
         (1, 2, {"rel_tol": 0.5, "abs_tol": NAN}, True),
@@ -410,6 +412,37 @@ def test_worked_hash_examples(v, expected):
 def test_integer_hash_follows_the_rotate_and_xor_rule(fields):
     cls = {2: Vec2i, 3: Vec3i, 4: Vec4i}[len(fields)]
     assert hash(cls(*fields)) == _integer_vector_hash(*fields)
+
+
+def _significand(d):
+    """The 64-bit significand of the double `d` widened to 80 bits, read as a signed integer."""
+    if d == 0:
+        return 0
+    if math.isinf(d):
+        return -(2**63)
+    return _signed(int(math.frexp(abs(d))[0] * 2**64))
+
+
+def test_significand_model_matches_the_known_values():
+    assert [_significand(d) for d in (1.0, 2.0, 0.5, -0.5)] == [-(2**63)] * 4
+    assert _significand(1.5) == -(2**62)
+    assert _significand(0.1) == -3689348814741909504
+
+
+@pytest.mark.parametrize(
+    "fields",
+    [
+        (0.1, -2.5),
+        (5e-324, 1e308),  # a subnormal double is normal in 80 bits
+        (-3.75, 1 / 3, 2.0**-1074 * 3),
+        (INF, -INF, 7.0),
+        (0.1, 0.2, 0.3, 0.4),
+        (-1e-310, 123456.789, -0.0, 2.0**60),
+    ],
+)
+def test_float_hash_follows_the_rotate_and_xor_rule(fields):
+    cls = {2: Vec2, 3: Vec3, 4: Vec4}[len(fields)]
+    assert hash(cls(*fields)) == _integer_vector_hash(*(_significand(f) for f in fields))
 
 
 def test_integer_hash_never_gives_minus_one():

@@ -25,6 +25,16 @@ class IntLike:
         return self.value
 
 
+class IntWithOwnInt(int):
+    def __int__(self):
+        return 0
+
+
+class FloatWithOwnFloat(float):
+    def __float__(self):
+        return 9.0
+
+
 class IndexOnly:
     def __index__(self):
         return 0
@@ -99,6 +109,7 @@ def test_getitem_rounds_float_components_to_double_and_keeps_ints_exact():
         (0.99, 1.0),
         (IntLike(1), 2.0),
         (IntLike(True), 2.0),  # __int__ may return a bool, with a warning
+        (IntWithOwnInt(1), 2.0),  # an int subclass counts by its value, not its __int__
     ],
 )
 def test_getitem_index_conversion_through_int(key, expected):
@@ -284,7 +295,10 @@ def test_setitem_stores_each_component(cls):
     "value, expected",
     [
         (5, 5.0),
+        (-1, -1.0),
+        (-1.0, -1.0),
         (-0.0, -0.0),
+        (FloatWithOwnFloat(1.5), 1.5),
         (True, 1.0),
         (2**63 + 1, 2.0**63),
         (FloatLike(), 6.5),
@@ -311,6 +325,8 @@ def test_float_setitem_stores_the_double_widened():
     [
         (7.9, 7),
         (-7.9, -7),
+        (-1, -1),
+        (-1.5, -1),
         (True, 1),
         (2**63 - 1, 2**63 - 1),
         (-(2**63), -(2**63)),
@@ -334,6 +350,7 @@ def test_integer_setitem_converts_through_int(value, expected):
         (Vec2i, None, TypeError, "an integer is required"),
         (Vec2i, IndexOnly(), TypeError, "an integer is required"),
         (Vec2i, 2**63, OverflowError, None),
+        (Vec2i, 1e19, OverflowError, None),
         (Vec4i, -(2**63) - 1, OverflowError, None),
         (Vec3i, float("nan"), ValueError, "cannot convert float NaN to integer"),
         (Vec3i, IntLike("7"), TypeError, "__int__ returned non-int (type str)"),

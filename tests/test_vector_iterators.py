@@ -265,6 +265,8 @@ def test_writing_a_component_not_yet_yielded_changes_what_is_yielded():
         (Vec3, 5, 5.0),
         (Vec3, True, 1.0),
         (Vec3, -0.0, -0.0),
+        (Vec3, -1, -1.0),
+        (Vec3i, -1, -1),
         (Vec3, 2**63 + 1, 2.0**63),
         (Vec3i, 7.9, 7),
         (Vec3i, -7.9, -7),
