@@ -433,6 +433,7 @@ def test_significand_model_matches_the_known_values():
     "fields",
     [
         (0.1, -2.5),
+        (0.0, 2 - 2**-31),  # the XOR is -1, which becomes -2
         (5e-324, 1e308),  # a subnormal double is normal in 80 bits
         (-3.75, 1 / 3, 2.0**-1074 * 3),
         (INF, -INF, 7.0),
@@ -445,7 +446,9 @@ def test_float_hash_follows_the_rotate_and_xor_rule(fields):
     assert hash(cls(*fields)) == _integer_vector_hash(*(_significand(f) for f in fields))
 
 
-def test_integer_hash_never_gives_minus_one():
+def test_hash_never_gives_minus_one():
+    assert hash(Vec2(0.0, 2 - 2**-31)) == -2
+    assert hash(Vec2(-0.0, -(2 - 2**-31))) == -2
     assert _integer_vector_hash(-1, -1, -1) == -2
     assert hash(Vec3i(-1, -1, -1)) == -2
     assert hash(Vec2i(0, -2)) == -2

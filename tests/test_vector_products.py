@@ -174,6 +174,9 @@ def test_integer_distance_wraps_difference_squares_and_sum():
     # the difference 2**63 wraps to -2**63, whose square wraps to 0
     assert Vec2i(2**62, 0) | Vec2i(-(2**62), 0) == 0.0
     assert Vec2i(2**62, 0).distance_sqr_to(Vec2i(-(2**62), 0)) == 0.0
+    # the difference -2**64 + 1 wraps to 1
+    assert Vec2i(-(2**63), 0) | Vec2i(2**63 - 1, 0) == 1.0
+    assert Vec3i(0, 0, -(2**63)).distance_sqr_to(Vec3i(0, 0, 2**63 - 1)) == 1.0
     # each square fits, the sum 2**63 wraps negative
     v = Vec2i(2**31, 2**31)
     assert math.isnan(v.distance_to(Vec2i(0, 0)))
