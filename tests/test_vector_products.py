@@ -15,7 +15,7 @@ ALL_CLASSES = FLOAT_CLASSES + INT_CLASSES
 
 
 def same_float(a, b):
-    """Equal as doubles, NaN equal to NaN and the sign of zero respected."""
+    """Equal as doubles, NaN equal to NaN, the sign of zero counting."""
     assert type(a) is float
     if math.isnan(b):
         return math.isnan(a)

@@ -20,7 +20,7 @@ ALL_CLASSES = (Vec2, Vec3, Vec4, Vec2i, Vec3i, Vec4i)
         (Vec3i(1, -2, 3), "Vec3i(1, -2, 3)"),
         (Vec4i(1, 2, 3, 4), "Vec4i(1, 2, 3, 4)"),
         (Vec2i(-(2**63), 2**63 - 1), "Vec2i(-9223372036854775808, 9223372036854775807)"),
-        # Python's own float repr: shortest round-trip text, exponents, specials, signed zero
+        # Python's own float repr: shortest round-trip text, exponents, inf and nan, signed zero
         (Vec4(0.1, NAN, INF, -0.0), "Vec4(0.1, nan, inf, -0.0)"),
         (Vec2(1e16, 0), "Vec2(1e+16, 0.0)"),
         (Vec3(1e-7, -INF, 1 / 3), "Vec3(1e-07, -inf, 0.3333333333333333)"),
