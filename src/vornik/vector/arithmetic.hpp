@@ -78,12 +78,13 @@ struct Arithmetic {
         if (!C::check(left)) Py_RETURN_NOTIMPLEMENTED;
         Object* self = C::cast(left);
         PyObject* result = nullptr;
-        if (El::is_scalar(right)) {
-            E s;
-            if (El::scalar(right, s) && (op != Op::Div || El::divisor_ok(s))) result = make<op>(self, s, 1);
-        } else if (C::check(right)) {
+        // The kinds of operand exclude one another; the cheapest test goes first.
+        if (C::check(right)) {
             Object* other = C::cast(right);
             if (op != Op::Div || divisors_ok(other->c)) result = make<op>(self, other, 0);
+        } else if (El::is_scalar(right)) {
+            E s;
+            if (El::scalar(right, s) && (op != Op::Div || El::divisor_ok(s))) result = make<op>(self, s, 1);
         } else {
             if constexpr (op == Op::Mul && N < 4)
                 raise_dispatch(C::Names::mul_message, right);
@@ -99,12 +100,12 @@ struct Arithmetic {
         if (!C::check(left)) Py_RETURN_NOTIMPLEMENTED;
         Object* self = C::cast(left);
         bool ok = false;
-        if (El::is_scalar(right)) {
-            E s;
-            if ((ok = El::scalar(right, s) && (op != Op::Div || El::divisor_ok(s)))) compute<op>(self->c, self->c, s);
-        } else if (C::check(right)) {
+        if (C::check(right)) {
             const Object* other = C::cast(right);
             if ((ok = op != Op::Div || divisors_ok(other->c))) compute<op>(self->c, self->c, other->c);
+        } else if (El::is_scalar(right)) {
+            E s;
+            if ((ok = El::scalar(right, s) && (op != Op::Div || El::divisor_ok(s)))) compute<op>(self->c, self->c, s);
         } else {
             raise_dispatch(C::Names::operand_message, right);
         }

@@ -64,16 +64,18 @@ struct Construct {
     using Object = Vector<N, E>;
     using Other = Vector<N, typename Element<E>::Other>;
 
+    // The kinds exclude one another, so the order of the tests is free.
     static Kind classify(PyObject* arg) {
-        if (Element<E>::is_scalar(arg)) return Kind::Scalar;
+        if (PyFloat_CheckExact(arg)) return Element<E>::is_float ? Kind::Scalar : Kind::Bad;
+        if (arg == Py_None) return Kind::None;
         PyTypeObject* t = Py_TYPE(arg);
-        if (t == &OtherKind<N, E>::type) return Kind::OtherKind;
         if (t == &C::type) return Kind::Same;
+        if (t == &OtherKind<N, E>::type) return Kind::OtherKind;
         if constexpr (N > 2)
             if (t == &Class<2, E>::type) return Kind::Same2;
         if constexpr (N > 3)
             if (t == &Class<3, E>::type) return Kind::Same3;
-        return arg == Py_None ? Kind::None : Kind::Bad;
+        return Element<E>::is_scalar(arg) ? Kind::Scalar : Kind::Bad;
     }
 
     static bool prefix_matches(const Form& f, const Kind* prefix, int length) {

@@ -24,9 +24,10 @@ struct Element<py_float> {
     using Other = py_int;
     static constexpr bool is_float = true;
 
-    // A float or int instance, subclasses (and bool) included.
+    // A float or int instance, subclasses (and bool) included.  The float
+    // subclass test walks the type's bases, so it comes last.
     static bool is_scalar(PyObject* obj) {
-        return PyFloat_CheckExact(obj) || PyFloat_Check(obj) || PyLong_Check(obj);
+        return PyFloat_CheckExact(obj) || PyLong_Check(obj) || PyFloat_Check(obj);
     }
     // A scalar operand passes through double.
     static bool scalar(PyObject* obj, py_float& out) {
