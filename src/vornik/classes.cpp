@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+#include "errors.hpp"
+
 namespace vornik {
 
 namespace {
@@ -67,6 +69,47 @@ bool ready_main_class(const ClassEntry& entry, PyObject* dict) {
 
 bool ready_iterator_class(const ClassEntry& entry, PyObject* dict) {
     return ready_type(entry.type) && bind(entry, dict) && install_pickling(entry);
+}
+
+namespace {
+PyObject* module_function(PyMethodDef* def) { return PyCMethod_New(def, nullptr, k::module_name.get(), nullptr); }
+
+bool store_in_class(PyTypeObject* type, PyObject* name, PyObject* value) {
+    if (PyDict_SetItem(type->tp_dict, name, value) < 0) return false;
+    PyType_Modified(type);
+    return true;
+}
+}  // namespace
+
+bool make_static_method(PyTypeObject* type, PyMethodDef* def) {
+    PyObject* name = PyUnicode_InternFromString(def->ml_name);
+    if (!name) return false;
+    PyObject* function = module_function(def);
+    bool ok = function && store_in_class(type, name, function);
+    Py_XDECREF(function);
+    PyObject* stored = nullptr;
+    if (ok) {
+        stored = PyDict_GetItemWithError(type->tp_dict, name);
+        if (stored) {
+            Py_INCREF(stored);
+        } else if (!PyErr_Occurred()) {
+            stored = global_lookup(name);
+        }
+    }
+    PyObject* method = stored ? PyObject_CallOneArg(builtin::staticmethod, stored) : nullptr;
+    Py_XDECREF(stored);
+    ok = method && store_in_class(type, name, method);
+    Py_XDECREF(method);
+    Py_DECREF(name);
+    return ok;
+}
+
+bool bind_function(PyObject* dict, PyMethodDef* def) {
+    PyObject* function = module_function(def);
+    if (!function) return false;
+    const int stored = PyDict_SetItemString(dict, def->ml_name, function);
+    Py_DECREF(function);
+    return stored == 0;
 }
 
 }  // namespace vornik

@@ -36,4 +36,11 @@ struct ClassEntry {
 bool ready_main_class(const ClassEntry& entry, PyObject* dict);
 bool ready_iterator_class(const ClassEntry& entry, PyObject* dict);
 
+// Replaces the method `def` of a readied class by a static method wrapping a
+// plain built-in function of the module (no bound object).
+bool make_static_method(PyTypeObject* type, PyMethodDef* def);
+
+// Binds a plain built-in function of the module in its namespace `dict`.
+bool bind_function(PyObject* dict, PyMethodDef* def);
+
 }  // namespace vornik
