@@ -1,6 +1,7 @@
 import subprocess
 import sys
 import textwrap
+import traceback
 
 import pytest
 
@@ -19,3 +20,16 @@ def run_child():
         return proc.returncode, proc.stdout, proc.stderr
 
     return run
+
+
+@pytest.fixture
+def entries():
+    """The traceback entries an exception gathered below the test's own frame.
+
+    Takes a pytest ExceptionInfo and gives (name, filename) pairs, outermost first.
+    """
+
+    def get(excinfo):
+        return [(f.name, f.filename) for f in traceback.extract_tb(excinfo.tb)[1:]]
+
+    return get
