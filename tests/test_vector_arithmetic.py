@@ -95,6 +95,7 @@ def test_results(make, expected):
         (lambda: Vec2(1 + 2.0**-30, 0) * (1 + 2.0**-30) - 1, 2.0**-29 + 2.0**-60),
         (lambda: Vec2(1, 0) / 3 - 1 / 3, float(L(1) / L(3) - L(1 / 3))),
         (lambda: Vec2(1e300, 0) * 1e300 / 1e300, 1e300),
+        (lambda: Vec2(5e-324, 0) / 2 * 2, 5e-324),
         (lambda: Vec4(0, 0, 0, 1e16) + Vec4(0, 0, 0, 1) - Vec4(1e16), 1.0),
     ],
 )

@@ -354,3 +354,24 @@ def test_keywords_are_refused_before_anything_else(cls, args, kwargs, message, e
 def test_empty_keywords_count_as_none(cls):
     assert comps(cls(1, **{})) == comps(cls(1))
     assert comps(cls(**{})) == comps(cls())
+
+
+class Refusing(int):
+    """An int whose conversion to double fails with its own error."""
+
+    def __float__(self):
+        raise LookupError(f"refused {int(self)}")
+
+
+def test_scalars_convert_in_argument_order_and_the_first_failure_ends(entries):
+    v = Vec4(1, 2, 3, 4)
+    with pytest.raises(LookupError) as e:
+        v.__init__(Vec2(5, 6), Refusing(7), Refusing(8))
+    assert e.value.args == ("refused 7",)
+    assert entries(e)[0] == ("vornik._vornik.Vec4.__init__", SRC)
+    assert comps(v) == (1.0, 2.0, 3.0, 4.0)
+    with pytest.raises(LookupError, match="^refused 8$"):
+        v.__init__(1, 2, Refusing(8), Refusing(9))
+    assert comps(v) == (1.0, 2.0, 3.0, 4.0)
+    # The integer classes take an int by its value and never ask it to convert itself.
+    assert comps(Vec2i(Refusing(7), Refusing(8))) == (7, 8)

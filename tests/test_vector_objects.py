@@ -85,6 +85,7 @@ def test_instances_have_no_dict_weakrefs_or_gc(cls):
 def test_main_classes_publish_a_capsule(cls):
     capsule = cls.__dict__["__pyx_vtable__"]
     assert type(capsule).__name__ == "PyCapsule"
+    assert repr(capsule).startswith("<capsule object NULL at ")
 
 
 @pytest.mark.parametrize("cls", ITERATORS)

@@ -1,0 +1,450 @@
+"""Shared calling, conversion and error conventions, seen through the vector classes."""
+
+import math
+import warnings
+from operator import methodcaller
+
+import pytest
+
+from vornik import _vornik
+from vornik import Vec2, Vec2i, Vec3, Vec3i, Vec4, Vec4i
+
+CLASSES = [Vec2, Vec3, Vec4, Vec2i, Vec3i, Vec4i]
+SRC = "src/vornik/_vornik"
+
+
+def entry(name):
+    return (f"vornik._vornik.{name}", SRC)
+
+
+def python_frame(function):
+    return (function.__name__, __file__)
+
+
+# --- the text of an argument in a dispatch message ----------------------------------------------
+
+
+class Formatted:
+    def __format__(self, spec):
+        assert spec == ""
+        return "FMT"
+
+    def __str__(self):
+        return "STR"
+
+    def __repr__(self):
+        return "REPR"
+
+
+class Printed:
+    def __str__(self):
+        return "STR"
+
+    def __repr__(self):
+        return "REPR"
+
+
+class FormattedStr(str):
+    def __format__(self, spec):
+        return "FMT"
+
+
+class FormattedFloat(float):
+    def __format__(self, spec):
+        return "FMT"
+
+    def __repr__(self):
+        return "REPR"
+
+
+class FormattedInt(int):
+    def __format__(self, spec):
+        return "FMT"
+
+    def __repr__(self):
+        return "REPR"
+
+
+class ReprInt(int):
+    def __repr__(self):
+        return "REPR"
+
+
+# Vec2i + x names anything that is not an int; Vec2(None, x) anything that is not None.
+ADD = "The 2th parameter expected Vec2i | int, got "
+AFTER_NONE = "The 3th parameter expected float | int | None, got "
+
+
+@pytest.mark.parametrize(
+    "call, text",
+    [
+        # exactly a str: the text itself
+        (lambda x: Vec2i(1) + x, "a"),
+        (lambda x: Vec2i(1) + x, ""),
+        (lambda x: Vec2i(1) + x, "it's \"quoted\"\n{0:>5}"),
+        (lambda x: Vec2i(1) + x, "é⎡\x00"),
+    ],
+)
+def test_text_of_a_str_is_the_str_itself(call, text):
+    with pytest.raises(TypeError) as e:
+        call(text)
+    assert e.value.args[0].endswith("got " + text)
+
+
+@pytest.mark.parametrize(
+    "prefix, call, argument, text",
+    [
+        # exactly a float or an int: its repr
+        (ADD, lambda x: Vec2i(1) + x, 1e16, "1e+16"),
+        (ADD, lambda x: Vec2i(1) + x, -0.0, "-0.0"),
+        (ADD, lambda x: Vec2i(1) + x, 1e-07, "1e-07"),
+        (ADD, lambda x: Vec2i(1) + x, -math.inf, "-inf"),
+        (ADD, lambda x: Vec2i(1) + x, 0.1, "0.1"),
+        (AFTER_NONE, lambda x: Vec2(None, x), -(2**100), str(-(2**100))),
+        (AFTER_NONE, lambda x: Vec2(None, x), 0, "0"),
+        # anything else: format(x, "")
+        (ADD, lambda x: Vec2i(1) + x, Formatted(), "FMT"),
+        (ADD, lambda x: Vec2i(1) + x, Printed(), "STR"),
+        (ADD, lambda x: Vec2i(1) + x, FormattedStr("a"), "FMT"),
+        (ADD, lambda x: Vec2i(1) + x, FormattedFloat(1.5), "FMT"),
+        (ADD, lambda x: Vec2i(1) + x, (1, "a"), "(1, 'a')"),
+        (ADD, lambda x: Vec2i(1) + x, b"x", "b'x'"),
+        (ADD, lambda x: Vec2i(1) + x, Vec2(1, 2), "Vec2(1.0, 2.0)"),
+        (AFTER_NONE, lambda x: Vec2(None, x), True, "True"),
+        (AFTER_NONE, lambda x: Vec2(None, x), FormattedInt(5), "FMT"),
+        (AFTER_NONE, lambda x: Vec2(None, x), ReprInt(5), "REPR"),
+        (AFTER_NONE, lambda x: Vec2(None, x), 2.5, "2.5"),
+    ],
+)
+def test_text_of_other_arguments(prefix, call, argument, text):
+    with pytest.raises(TypeError) as e:
+        call(argument)
+    assert e.value.args == (prefix + text,)
+
+
+class BadFormat:
+    def __format__(self, spec):
+        raise ValueError("no text")
+
+
+class WrongFormat:
+    def __format__(self, spec):
+        return 5
+
+
+def test_failure_to_make_the_text_propagates(entries):
+    with pytest.raises(ValueError) as e:
+        Vec3(1) * BadFormat()
+    assert e.value.args == ("no text",)
+    assert entries(e) == [entry("Vec3.__mul__"), python_frame(BadFormat.__format__)]
+
+    with pytest.raises(TypeError) as e:
+        Vec2(None, WrongFormat())
+    assert str(e.value) == "__format__ must return a str, not int"
+    assert entries(e) == [entry("Vec2.__init__")]
+
+    v = Vec4i(1, 2, 3, 4)
+    with pytest.raises(ValueError) as e:
+        v -= BadFormat()
+    assert entries(e) == [entry("Vec4i.__isub__"), python_frame(BadFormat.__format__)]
+    assert (v.x, v.w) == (1, 4)
+
+
+def test_dispatch_error_is_the_type_error_found_at_import(run_child):
+    code, out, err = run_child(
+        """
+        import builtins
+        original = builtins.TypeError
+        class Found(TypeError):
+            pass
+        builtins.TypeError = Found
+        from vornik import Vec2
+        builtins.TypeError = original
+        class Later(TypeError):
+            pass
+        builtins.TypeError = Later
+        for call in (lambda: Vec2(1) + "a", lambda: Vec2("a"), lambda: Vec2(1, 2, 3)):
+            try:
+                call()
+            except BaseException as e:
+                print(type(e).__name__, e)
+        """
+    )
+    assert code == 0, err
+    assert out.splitlines() == [
+        "Found The 2th parameter expected Vec2 | float | int, got a",
+        "Found The 2th parameter expected float | int | Vec2i | Vec2 | None, got a",
+        "TypeError __init__() takes at most 2 positional arguments (3 given)",
+    ]
+
+
+# --- integer conversion -------------------------------------------------------------------------
+
+
+def make(name, bases=(object,), **methods):
+    return type(name, bases, methods)
+
+
+IntOnly = make("IntOnly", __int__=lambda self: 42)
+IndexOnly = make("IndexOnly", __index__=lambda self: 42)
+IntAndIndex = make("IntAndIndex", __int__=lambda self: 7, __index__=lambda self: 8)
+FloatAndIndex = make("FloatAndIndex", __float__=lambda self: 7.5, __index__=lambda self: 8)
+TruncOnly = make("TruncOnly", __trunc__=lambda self: 42)
+IntMinusOne = make("IntMinusOne", __int__=lambda self: -1)
+IntHuge = make("IntHuge", __int__=lambda self: 2**64)
+IntStr = make("IntStr", __int__=lambda self: "7")
+IntFloat = make("IntFloat", __int__=lambda self: 7.0)
+IntBool = make("IntBool", __int__=lambda self: True)
+IntSubclass = make("IntSubclass", (int,), __int__=lambda self: 99, __index__=lambda self: 99)
+
+
+@pytest.mark.parametrize(
+    "value, expected",
+    [
+        (IntOnly(), 42),
+        (IntAndIndex(), 7),
+        (IntMinusOne(), -1),
+        (IntSubclass(5), 5),
+        (False, 0),
+        (-2.5, -2),
+        (2.0**62, 2**62),
+    ],
+)
+def test_integer_conversion(value, expected):
+    v = Vec2i(3)
+    v.x = value
+    assert type(v.x) is int and v.x == expected
+
+
+@pytest.mark.parametrize(
+    "value, exc, message",
+    [
+        (IndexOnly(), TypeError, "an integer is required"),
+        (TruncOnly(), TypeError, "an integer is required"),
+        ("7", TypeError, "an integer is required"),
+        (b"7", TypeError, "an integer is required"),
+        (slice(1), TypeError, "an integer is required"),
+        (1j, TypeError, "an integer is required"),
+        (IntStr(), TypeError, "__int__ returned non-int (type str)"),
+        (IntFloat(), TypeError, "__int__ returned non-int (type float)"),
+        (IntHuge(), OverflowError, None),
+        (2**63, OverflowError, None),
+        (math.nan, ValueError, "cannot convert float NaN to integer"),
+        (-math.inf, OverflowError, "cannot convert float infinity to integer"),
+    ],
+)
+def test_integer_conversion_failures(value, exc, message, entries):
+    v = Vec3i(3)
+    with pytest.raises(exc) as e:
+        v.y = value
+    assert type(e.value) is exc
+    if message is not None:
+        assert e.value.args == (message,)
+    assert entries(e) == [entry("Vec3i.y.__set__")]
+    assert (v.x, v.y, v.z) == (3, 3, 3)
+
+
+DEPRECATION = (
+    "__int__ returned non-int (type bool).  The ability to return an instance of a strict subclass "
+    "of int is deprecated, and may be removed in a future version of Python."
+)
+
+
+def test_int_subclass_from_int_draws_a_deprecation_warning(entries):
+    v = Vec4i(3)
+    with pytest.warns(DeprecationWarning) as record:
+        v.z = IntBool()
+    assert [str(w.message) for w in record] == [DEPRECATION]
+    assert v.z == 1
+    v.z = 3
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", DeprecationWarning)
+        with pytest.raises(DeprecationWarning) as e:
+            v.z = IntBool()
+    assert e.value.args == (DEPRECATION,)
+    assert entries(e) == [entry("Vec4i.z.__set__")]
+    assert v.z == 3
+
+
+class Failing:
+    def __int__(self):
+        raise KeyError("from __int__")
+
+    def __float__(self):
+        raise LookupError("from __float__")
+
+
+def test_exception_of_the_objects_own_conversion_passes_on(entries):
+    with pytest.raises(KeyError) as e:
+        Vec2i(1).x = Failing()
+    assert entries(e) == [entry("Vec2i.x.__set__"), python_frame(Failing.__int__)]
+    with pytest.raises(LookupError) as e:
+        Vec3(1).z = Failing()
+    assert type(e.value) is LookupError
+    assert entries(e) == [entry("Vec3.z.__set__"), python_frame(Failing.__float__)]
+
+
+@pytest.mark.parametrize(
+    "index, exc, message",
+    [
+        (2**31, OverflowError, "value too large to convert to int"),
+        (-(2**31) - 1, OverflowError, "value too large to convert to int"),
+        (2**63 - 1, OverflowError, "value too large to convert to int"),
+        (2**63, OverflowError, "Python int too large to convert to C long"),
+        (-(2**64), OverflowError, "Python int too large to convert to C long"),
+        ("1", TypeError, "an integer is required"),
+        (IndexOnly(), TypeError, "an integer is required"),
+    ],
+)
+def test_32_bit_conversion_of_a_vector_index(index, exc, message, entries):
+    with pytest.raises(exc) as e:
+        Vec2(1, 2)[index]
+    assert type(e.value) is exc and e.value.args == (message,)
+    assert entries(e) == [entry("Vec2.__getitem__")]
+
+
+# --- float conversion ---------------------------------------------------------------------------
+
+FloatOnly = make("FloatOnly", __float__=lambda self: 2.5)
+FloatMinusOne = make("FloatMinusOne", __float__=lambda self: -1.0)
+FloatStr = make("FloatStr", __float__=lambda self: "2.5")
+IndexHuge = make("IndexHuge", __index__=lambda self: 10**400)
+FloatOverridden = make("FloatOverridden", (float,), __float__=lambda self: 99.0)
+IntWithFloat = make("IntWithFloat", (int,), __float__=lambda self: 7.5)
+
+
+@pytest.mark.parametrize(
+    "value, expected",
+    [
+        (FloatOnly(), 2.5),
+        (IndexOnly(), 42.0),
+        (FloatAndIndex(), 7.5),
+        (FloatMinusOne(), -1.0),
+        (FloatOverridden(0.25), 0.25),
+        (IntWithFloat(1), 7.5),
+        (2**53 + 1, 2.0**53),
+        (2**1024 - 2**970 - 1, 1.7976931348623157e308),
+    ],
+)
+def test_float_conversion(value, expected):
+    v = Vec2(3)
+    v.y = value
+    assert type(v.y) is float and v.y == expected
+
+
+@pytest.mark.parametrize(
+    "value, exc, message",
+    [
+        (IntOnly(), TypeError, "must be real number, not IntOnly"),
+        (FloatStr(), TypeError, "FloatStr.__float__ returned non-float (type str)"),
+        (IndexHuge(), OverflowError, "int too large to convert to float"),
+        (2**1024, OverflowError, "int too large to convert to float"),
+    ],
+)
+def test_float_conversion_failures(value, exc, message, entries):
+    v = Vec4(3)
+    with pytest.raises(exc) as e:
+        v.w = value
+    assert type(e.value) is exc and e.value.args == (message,)
+    assert entries(e) == [entry("Vec4.w.__set__")]
+    assert (v.x, v.w) == (3.0, 3.0)
+
+
+def test_scalar_operands_of_float_vectors_use_the_float_conversion():
+    # An int subclass is a scalar; it becomes a double through its own __float__.
+    assert (Vec2(1) + IntWithFloat(1)).x == 8.5
+    assert Vec3(IntWithFloat(1), 0, 0).x == 7.5
+    v = Vec4(1)
+    v *= IntWithFloat(1)
+    assert v.w == 7.5
+    # A float subclass is read by value.
+    assert (Vec2(1) + FloatOverridden(0.5)).x == 1.5
+
+
+# --- argument count and keywords, typed arguments -------------------------------------------------
+
+
+@pytest.mark.parametrize("cls", CLASSES)
+@pytest.mark.parametrize(
+    "args, kwargs, message",
+    [
+        ((), {}, "is_close() takes at least 1 positional argument (0 given)"),
+        ((), {"rel_tol": 1.0}, "is_close() takes at least 1 positional argument (0 given)"),
+        ("v", {"rel_tol": 1.0, "abs_tol": 1.0, "x": 1}, "is_close() got an unexpected keyword argument 'x'"),
+        ("v", {"other": None}, "is_close() got an unexpected keyword argument 'other'"),
+        ("v11", {"rel_tol": 1.0}, "is_close() got multiple values for keyword argument 'rel_tol'"),
+        ("v111", {}, "is_close() takes at most 3 positional arguments (4 given)"),
+        (("n", "n", "n", "n"), {}, "is_close() takes at most 3 positional arguments (4 given)"),
+    ],
+)
+def test_count_and_keywords_of_a_method_with_keyword_parameters(cls, args, kwargs, message, entries):
+    v = cls(1)
+    values = {"v": v, "1": 1.0, "n": None}
+    with pytest.raises(TypeError) as e:
+        v.is_close(*[values[a] for a in args], **kwargs)
+    assert e.value.args == (message,)
+    assert entries(e) == [entry(f"{cls.__name__}.is_close")]
+
+
+@pytest.mark.parametrize("cls", CLASSES)
+def test_typed_argument_refusal_adds_no_entry(cls, entries):
+    name = cls.__name__
+    v = cls(1)
+    other = {Vec2: Vec2i, Vec3: Vec3i, Vec4: Vec4i, Vec2i: Vec2, Vec3i: Vec3, Vec4i: Vec4}[cls]
+    for method in (v.distance_to, v.distance_sqr_to, v.is_close):
+        for argument, type_name in ((None, "NoneType"), (1, "int"), (other(1), f"vornik._vornik.{other.__name__}")):
+            with pytest.raises(TypeError) as e:
+                method(argument)
+            assert e.value.args == (
+                f"Argument 'other' has incorrect type (expected vornik._vornik.{name}, got {type_name})",
+            )
+            assert entries(e) == []
+
+
+@pytest.mark.parametrize("cls", CLASSES)
+def test_counts_the_interpreter_checks_add_no_entry(cls, entries):
+    v = cls(1)
+    name = cls.__name__
+    cases = [
+        (methodcaller("distance_to"), f"{name}.distance_to() takes exactly one argument (0 given)"),
+        (methodcaller("distance_sqr_to", v, v), f"{name}.distance_sqr_to() takes exactly one argument (2 given)"),
+        (methodcaller("distance_to", other=v), f"{name}.distance_to() takes no keyword arguments"),
+        (methodcaller("__repr__", 1), f"{name}.__repr__() takes no arguments (1 given)"),
+        (methodcaller("__repr__", a=1), f"{name}.__repr__() takes no keyword arguments"),
+    ]
+    for call, message in cases:
+        with pytest.raises(TypeError) as e:
+            call(v)
+        assert e.value.args == (message,)
+        assert entries(e) == []
+
+
+# --- deletion refusals and the traceback entry ------------------------------------------------------
+
+
+@pytest.mark.parametrize("cls", CLASSES)
+def test_item_deletion_is_refused(cls, entries):
+    v = cls(1)
+    for key in (0, 5, "a"):
+        with pytest.raises(NotImplementedError) as e:
+            del v[key]
+        assert e.value.args == (f"Subscript deletion not supported by vornik._vornik.{cls.__name__}",)
+        assert entries(e) == []
+    assert v.x == 1
+
+
+def test_entry_is_a_frame_in_the_module_namespace():
+    caught = []
+    for _ in range(2):
+        try:
+            Vec2(1, 2) + "a"
+        except TypeError as e:
+            caught.append(e.__traceback__.tb_next)
+    first, second = caught
+    assert first.tb_next is None
+    code = first.tb_frame.f_code
+    assert code.co_name == code.co_qualname == "vornik._vornik.Vec2.__add__"
+    assert code.co_filename == SRC
+    assert first.tb_frame.f_globals is _vornik.__dict__
+    # One code object per failing statement, reused.
+    assert second.tb_frame.f_code is code
