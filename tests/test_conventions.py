@@ -284,6 +284,23 @@ def test_exception_of_the_objects_own_conversion_passes_on(entries):
     assert entries(e) == [entry("Vec3.z.__set__"), python_frame(Failing.__float__)]
 
 
+class RefusingInt(int):
+    def __float__(self):
+        raise LookupError("from __float__")
+
+
+def test_exception_of_a_scalar_operands_own_conversion_passes_on(entries):
+    v = Vec2(1, 2)
+    with pytest.raises(LookupError) as e:
+        v / RefusingInt(2)
+    assert entries(e) == [entry("Vec2.__truediv__"), python_frame(RefusingInt.__float__)]
+    alias = v
+    with pytest.raises(LookupError) as e:
+        v -= RefusingInt(2)
+    assert entries(e) == [entry("Vec2.__isub__"), python_frame(RefusingInt.__float__)]
+    assert v is alias and (v.x, v.y) == (1.0, 2.0)
+
+
 @pytest.mark.parametrize(
     "index, exc, message",
     [
@@ -373,6 +390,10 @@ def test_scalar_operands_of_float_vectors_use_the_float_conversion():
         ("v", {"rel_tol": 1.0, "abs_tol": 1.0, "x": 1}, "is_close() got an unexpected keyword argument 'x'"),
         ("v", {"other": None}, "is_close() got an unexpected keyword argument 'other'"),
         ("v11", {"rel_tol": 1.0}, "is_close() got multiple values for keyword argument 'rel_tol'"),
+        ("v1", {"abs_tol": 1.0, "rel_tol": 1.0}, "is_close() got multiple values for keyword argument 'rel_tol'"),
+        # the first wrong keyword in the order of the call is named
+        ("v11", {"x": 1, "abs_tol": 1.0}, "is_close() got an unexpected keyword argument 'x'"),
+        ("v11", {"abs_tol": 1.0, "x": 1}, "is_close() got multiple values for keyword argument 'abs_tol'"),
         ("v111", {}, "is_close() takes at most 3 positional arguments (4 given)"),
         (("n", "n", "n", "n"), {}, "is_close() takes at most 3 positional arguments (4 given)"),
     ],

@@ -2,6 +2,7 @@
 
 import ctypes
 import gc
+import json
 import operator
 import sys
 import weakref
@@ -403,3 +404,56 @@ def test_typed_integer_division_of_the_minimum_by_minus_one_wraps(cls):
     assert comps(ops["___truediv___0"](v, cls(-1))) == (-(2**63),) * DIM[cls]
     ops["___itruediv___1"](v, -1)
     assert comps(v) == (-(2**63),) * DIM[cls]
+
+
+# --- allocation failures ----------------------------------------------------------------------
+
+
+def test_allocation_failures(run_child):
+    pytest.importorskip("_testcapi")
+    code, out, err = run_child(
+        """
+        import json, operator, traceback
+        import _testcapi
+        from vornik import Vec2, Vec3, Vec4, Vec2i, Vec3i, Vec4i
+
+        # Empty every freelist, so that the next vector comes from the allocator.
+        keep = [cls() for cls in (Vec2, Vec3, Vec4, Vec2i, Vec3i, Vec4i) for _ in range(5000)]
+
+        def attempt(call, *args):
+            _testcapi.set_nomemory(0, 1)          # the next allocation fails
+            try:
+                call(*args)
+            except MemoryError as e:
+                _testcapi.remove_mem_hooks()
+                return [f.name for f in traceback.extract_tb(e.__traceback__)[1:]]
+            _testcapi.remove_mem_hooks()
+            return "no error"
+
+        results = {}
+        for cls in (Vec2, Vec3, Vec4, Vec2i, Vec3i, Vec4i):
+            v, w = cls(2), cls(3)
+            for op in ("add", "sub", "mul", "truediv"):
+                results[f"{cls.__name__} {op} 0"] = attempt(getattr(operator, op), v, w)
+                results[f"{cls.__name__} {op} 1"] = attempt(getattr(operator, op), v, 2)
+            results[f"{cls.__name__} neg"] = attempt(operator.neg, v)
+            results[f"{cls.__name__} pos"] = attempt(operator.pos, v)
+            results[f"{cls.__name__} new"] = attempt(cls.__new__, cls)
+            results[f"{cls.__name__} call"] = attempt(cls, 1)
+            results[f"{cls.__name__} unchanged"] = [v.x, w.x]
+        print(json.dumps(results))
+        """
+    )
+    assert code == 0, err
+    results = json.loads(out)
+    for cls in CLASSES:
+        name = cls.__name__
+        prefix = f"vornik._vornik.{name}"
+        for op in ("add", "sub", "mul", "truediv"):
+            for form in ("0", "1"):
+                assert results[f"{name} {op} {form}"] == [f"{prefix}.__{op}__", f"{prefix}._{name}___{op}___{form}"]
+        assert results[f"{name} neg"] == [f"{prefix}.__neg__"]
+        assert results[f"{name} pos"] == [f"{prefix}.__pos__"]
+        assert results[f"{name} new"] == []
+        assert results[f"{name} call"] == []
+        assert results[f"{name} unchanged"] == [2, 3]
