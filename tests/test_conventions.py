@@ -143,6 +143,11 @@ def test_failure_to_make_the_text_propagates(entries):
     assert str(e.value) == "__format__ must return a str, not int"
     assert entries(e) == [entry("Vec2.__init__")]
 
+    # Even the repr of an exact int can fail: it has too many digits.
+    with pytest.raises(ValueError, match="^Exceeds the limit") as e:
+        Vec2(None, 10**5000)
+    assert entries(e) == [entry("Vec2.__init__")]
+
     v = Vec4i(1, 2, 3, 4)
     with pytest.raises(ValueError) as e:
         v -= BadFormat()
