@@ -25,8 +25,8 @@ def python_frame(function):
 
 
 class Formatted:
-    def __format__(self, spec):
-        assert spec == ""
+    def __format__(self, fmt):
+        assert fmt == ""
         return "FMT"
 
     def __str__(self):
@@ -45,12 +45,12 @@ class Printed:
 
 
 class FormattedStr(str):
-    def __format__(self, spec):
+    def __format__(self, fmt):
         return "FMT"
 
 
 class FormattedFloat(float):
-    def __format__(self, spec):
+    def __format__(self, fmt):
         return "FMT"
 
     def __repr__(self):
@@ -58,7 +58,7 @@ class FormattedFloat(float):
 
 
 class FormattedInt(int):
-    def __format__(self, spec):
+    def __format__(self, fmt):
         return "FMT"
 
     def __repr__(self):
@@ -123,12 +123,12 @@ def test_text_of_other_arguments(prefix, call, argument, text):
 
 
 class BadFormat:
-    def __format__(self, spec):
+    def __format__(self, fmt):
         raise ValueError("no text")
 
 
 class WrongFormat:
-    def __format__(self, spec):
+    def __format__(self, fmt):
         return 5
 
 

@@ -201,7 +201,7 @@ class Reflecting:
 
     __rsub__ = __rmul__ = __rtruediv__ = __radd__
 
-    def __format__(self, spec):
+    def __format__(self, fmt):
         return "Reflecting()"
 
 
