@@ -1,0 +1,348 @@
+"""The libraries compared, and the operands each one is timed with.
+
+A *group* is one vornik class (Vec3, Vec2i, Transform3D, ...) together with
+what stands in for it in each other column: `glm.dvec3`, `pygame.math.Vector3`,
+a float64 numpy array of three elements, and the interpreter's own floors.
+
+`namespace(group, column)` returns the locals a statement of that column is
+timed with, or raises `Unavailable` when the column has nothing for the group
+(the library is not installed, or vornik does not have the class yet).  Every
+entry is built separately, so one failing entry (a vornik method that does not
+exist yet, say) only removes that name, and the statements that use it show
+"-" in the table.
+"""
+
+from __future__ import annotations
+
+import cmath
+import math
+import os
+import pickle
+from dataclasses import dataclass
+
+os.environ.setdefault("PYGAME_HIDE_SUPPORT_PROMPT", "1")
+
+
+class Unavailable(Exception):
+    """The column has nothing to offer for this group."""
+
+
+def _optional_import(name):
+    try:
+        return __import__(name, fromlist=["_"])
+    except ImportError:
+        return None
+
+
+vornik = _optional_import("vornik._vornik")
+glm = _optional_import("glm")
+pygame_math = _optional_import("pygame.math")
+np = _optional_import("numpy")
+
+
+@dataclass(frozen=True)
+class Column:
+    name: str
+    role: str  # "subject", "peer" or "floor"
+
+
+COLUMNS = (
+    Column("vornik", "subject"),
+    Column("pyglm", "peer"),
+    Column("pygame", "peer"),
+    Column("numpy", "peer"),
+    Column("complex", "floor"),
+    Column("float/int", "floor"),
+    Column("tuple", "floor"),
+)
+
+
+@dataclass(frozen=True)
+class Group:
+    name: str  # the vornik class
+    kind: str  # "float", "int" or "transform"
+    dim: int
+
+    @property
+    def letters(self) -> str:
+        return "xyzw"[: self.dim]
+
+    def fields(self) -> dict:
+        """Text pasted into statement templates."""
+        return {
+            "args": ", ".join(f"x{i}" for i in range(self.dim)),
+            "unpack": ", ".join(f"u{i}" for i in range(self.dim)),
+            "perm": self.letters[::-1],
+            "dim": str(self.dim),
+        }
+
+
+GROUPS = (
+    Group("Vec3", "float", 3),
+    Group("Vec2", "float", 2),
+    Group("Vec4", "float", 4),
+    Group("Vec3i", "int", 3),
+    Group("Vec2i", "int", 2),
+    Group("Vec4i", "int", 4),
+    Group("Transform3D", "transform", 3),
+    Group("Transform2D", "transform", 2),
+)
+
+# Component values: not round numbers, so no cached or special-cased objects.
+_FLOATS = (1.5, -2.25, 3.125, 0.875)
+_OTHER_FLOATS = (0.5, 4.0, -1.75, 2.5)
+_INTS = (1234, -5678, 9012, -3456)
+_OTHER_INTS = (345, 678, -901, 234)
+
+
+def _fresh(value):
+    """An equal number that is a different object from `value`."""
+    return type(value)(str(value))
+
+
+class _Builder:
+    """Collects namespace entries; an entry whose factory raises is left out."""
+
+    def __init__(self):
+        self.names: dict = {}
+        self.missing: dict = {}
+
+    def add(self, name, factory):
+        try:
+            self.names[name] = factory()
+        except Exception as exc:  # noqa: BLE001 - any failure just drops the entry
+            self.missing[name] = f"{type(exc).__name__}: {exc}"
+
+    def common(self):
+        self.names.update(H=hash, R=repr, L=list, loads=pickle.loads, dumps=pickle.dumps)
+
+
+def _scalars(b: _Builder, g: Group):
+    values = _INTS if g.kind == "int" else _FLOATS
+    for i in range(g.dim):
+        b.names[f"x{i}"] = _fresh(values[i])
+    b.names["s"] = 3 if g.kind == "int" else 2.5
+
+
+def _vector_operands(b: _Builder, g: Group, make):
+    """a, b: two different vectors; b2: equal to a; n: a few ulps from a; e: tiny step."""
+    if g.kind == "int":
+        base, other = _INTS[: g.dim], _OTHER_INTS[: g.dim]
+        near, tiny = base, (0,) * g.dim
+    else:
+        base, other = _FLOATS[: g.dim], _OTHER_FLOATS[: g.dim]
+        near = tuple(v * (1 + 1e-12) for v in base)
+        tiny = (1e-9,) * g.dim
+    b.add("a", lambda: make(*base))
+    b.add("b", lambda: make(*other))
+    b.add("b2", lambda: make(*base))
+    b.add("n", lambda: make(*near))
+    b.add("e", lambda: make(*tiny))
+
+
+def _vornik(g: Group) -> dict:
+    if vornik is None:
+        raise Unavailable("vornik is not installed")
+    cls = getattr(vornik, g.name, None)
+    if cls is None:
+        raise Unavailable(f"vornik has no {g.name} yet")
+    b = _Builder()
+    b.common()
+    b.names["C"] = cls
+    _scalars(b, g)
+    if g.kind == "transform":
+        vec = getattr(vornik, f"Vec{g.dim}", None)
+        b.names["V"] = vec
+        b.add("v", lambda: vec(*_FLOATS[: g.dim]))
+        b.add("tv", lambda: vec(*_OTHER_FLOATS[: g.dim]))
+        b.add("TR", lambda: cls.translating)
+        b.add("ROT", lambda: cls.rotating)
+        b.add("angle", lambda: 0.5)
+        if g.dim == 3:
+            b.add("axis", lambda: vec(0.0, 0.0, 1.0))
+            b.add("t", lambda: cls.rotating(vec(0.0, 0.0, 1.0), 0.5, vec(*_FLOATS[:3])))
+            b.add("u", lambda: cls.scaling(vec(*_OTHER_FLOATS[:3])))
+        else:
+            b.add("t", lambda: cls.rotating(0.5, vec(*_FLOATS[:2])))
+            b.add("u", lambda: cls.scaling(vec(*_OTHER_FLOATS[:2])))
+        b.add("t2", lambda: cls(b.names["t"]))
+        return b.names
+    _vector_operands(b, g, cls)
+    return b.names
+
+
+def _pyglm(g: Group) -> dict:
+    if glm is None:
+        raise Unavailable("pyglm is not installed")
+    b = _Builder()
+    b.common()
+    _scalars(b, g)
+    for fn in ("dot cross length length2 normalize distance distance2 equal "
+               "translate rotate inverse affineInverse").split():
+        b.names[fn] = getattr(glm, fn)
+    b.names["gall"] = glm.all
+    b.names["eps"] = 1e-9
+    if g.kind == "transform":
+        vec = getattr(glm, f"dvec{g.dim}")
+        mat = glm.dmat4 if g.dim == 3 else glm.dmat3
+        b.names["C"] = mat
+        b.add("v", lambda: vec(*_FLOATS[: g.dim]))
+        b.add("tv", lambda: vec(*_OTHER_FLOATS[: g.dim]))
+        b.add("angle", lambda: 0.5)
+        if g.dim == 3:
+            b.add("axis", lambda: glm.dvec3(0.0, 0.0, 1.0))
+            b.add("t", lambda: glm.rotate(glm.translate(glm.dvec3(*_FLOATS[:3])), 0.5,
+                                          glm.dvec3(0.0, 0.0, 1.0)))
+            b.add("u", lambda: glm.scale(glm.dvec3(*_OTHER_FLOATS[:3])))
+        else:
+            b.add("t", lambda: glm.translate(glm.dvec2(*_FLOATS[:2]))
+                  * glm.dmat3(glm.rotate(0.5)))
+            b.add("u", lambda: glm.scale(glm.dvec2(*_OTHER_FLOATS[:2])))
+        b.add("t2", lambda: mat(b.names["t"]))
+        return b.names
+    prefix = "i64vec" if g.kind == "int" else "dvec"
+    cls = getattr(glm, f"{prefix}{g.dim}")
+    b.names["C"] = cls
+    _vector_operands(b, g, cls)
+    return b.names
+
+
+def _pygame(g: Group) -> dict:
+    if pygame_math is None:
+        raise Unavailable("pygame-ce is not installed")
+    if g.kind != "float" or g.dim == 4:
+        raise Unavailable("pygame has float Vector2 and Vector3 only")
+    cls = getattr(pygame_math, f"Vector{g.dim}")
+    b = _Builder()
+    b.common()
+    b.names["C"] = cls
+    _scalars(b, g)
+    _vector_operands(b, g, cls)
+    return b.names
+
+
+def _numpy(g: Group) -> dict:
+    if np is None:
+        raise Unavailable("numpy is not installed")
+    b = _Builder()
+    b.common()
+    _scalars(b, g)
+    b.names.update(
+        C=np.array, dot=np.dot, cross=np.cross, norm=np.linalg.norm, inv=np.linalg.inv,
+        sqrt=np.sqrt, full=np.full, eye=np.eye, array_equal=np.array_equal,
+        allclose=np.allclose, isclose=np.isclose,
+    )
+    if g.kind == "transform":
+        n = g.dim + 1
+        b.add("v", lambda: np.array(_FLOATS[: g.dim]))
+        b.add("t", lambda: _np_affine(g.dim, 0.5, _FLOATS[: g.dim]))
+        b.add("u", lambda: np.diag([*_OTHER_FLOATS[: g.dim], 1.0]))
+        b.add("m", lambda: b.names["t"][: g.dim, : g.dim].copy())
+        b.add("o", lambda: b.names["t"][: g.dim, g.dim].copy())
+        b.add("t2", lambda: b.names["t"].copy())
+        b.names["N"] = n
+        return b.names
+    dtype = np.int64 if g.kind == "int" else np.float64
+    _vector_operands(b, g, lambda *c: np.array(c, dtype=dtype))
+    return b.names
+
+
+def _np_affine(dim, angle, origin):
+    m = np.eye(dim + 1)
+    c, s = math.cos(angle), math.sin(angle)
+    m[:2, :2] = [[c, -s], [s, c]]
+    m[:dim, dim] = origin
+    return m
+
+
+def _complex(g: Group) -> dict:
+    if g.kind != "float":
+        raise Unavailable("complex stands in for float vectors only")
+    b = _Builder()
+    b.common()
+    _scalars(b, g)
+    b.names.update(K=complex, A=abs, cisclose=cmath.isclose)
+    b.names["c"] = complex(_FLOATS[0], _FLOATS[1])
+    b.names["d"] = complex(_OTHER_FLOATS[0], _OTHER_FLOATS[1])
+    b.names["c2"] = complex(_fresh(_FLOATS[0]), _FLOATS[1])
+    b.names["cn"] = complex(_FLOATS[0] * (1 + 1e-12), _FLOATS[1] * (1 + 1e-12))
+    return b.names
+
+
+def _scalar(g: Group) -> dict:
+    if g.kind == "transform":
+        raise Unavailable("no scalar stands in for a transform")
+    b = _Builder()
+    b.common()
+    _scalars(b, g)
+    values, others = (_INTS, _OTHER_INTS) if g.kind == "int" else (_FLOATS, _OTHER_FLOATS)
+    b.names["f"] = _fresh(values[0])
+    b.names["g"] = _fresh(others[0])
+    b.names["f2"] = _fresh(values[0])
+    b.names["fn"] = values[0] if g.kind == "int" else values[0] * (1 + 1e-12)
+    b.names["isclose"] = math.isclose
+    return b.names
+
+
+def _tuple(g: Group) -> dict:
+    if g.kind == "transform":
+        raise Unavailable("no tuple stands in for a transform")
+    b = _Builder()
+    b.common()
+    _scalars(b, g)
+    values = _INTS if g.kind == "int" else _FLOATS
+    b.names["t"] = tuple(_fresh(v) for v in values[: g.dim])
+    b.names["t2"] = tuple(_fresh(v) for v in values[: g.dim])
+    return b.names
+
+
+_FACTORIES = {
+    "vornik": _vornik,
+    "pyglm": _pyglm,
+    "pygame": _pygame,
+    "numpy": _numpy,
+    "complex": _complex,
+    "float/int": _scalar,
+    "tuple": _tuple,
+}
+
+
+def namespace(group: Group, column: Column) -> dict:
+    return _FACTORIES[column.name](group)
+
+
+def class_label(group: Group, column: Column) -> str:
+    """What stands in for the group in this column, for the table's headings."""
+    g = group
+    if column.name == "vornik":
+        return g.name
+    if column.name == "pyglm":
+        if g.kind == "transform":
+            return "dmat4" if g.dim == 3 else "dmat3"
+        return f"{'i64vec' if g.kind == 'int' else 'dvec'}{g.dim}"
+    if column.name == "pygame":
+        return f"Vector{g.dim}" if g.kind == "float" and g.dim < 4 else "-"
+    if column.name == "numpy":
+        if g.kind == "transform":
+            return f"float64[{g.dim + 1},{g.dim + 1}]"
+        return f"{'int64' if g.kind == 'int' else 'float64'}[{g.dim}]"
+    if column.name == "complex":
+        return "complex" if g.kind == "float" else "-"
+    if column.name == "float/int":
+        return {"float": "float", "int": "int"}.get(g.kind, "-")
+    if column.name == "tuple":
+        return f"tuple[{g.dim}]" if g.kind != "transform" else "-"
+    return "-"
+
+
+def versions() -> dict:
+    out = {}
+    if glm is not None:
+        out["pyglm"] = getattr(glm, "__version__", None) or glm.version.split()[3]
+    if pygame_math is not None:
+        import pygame
+
+        out["pygame-ce"] = pygame.version.ver
+    if np is not None:
+        out["numpy"] = np.__version__
+    return out
