@@ -15,6 +15,8 @@ exist yet, say) only removes that name, and the statements that use it show
 from __future__ import annotations
 
 import cmath
+import functools
+import importlib
 import math
 import os
 import pickle
@@ -27,17 +29,14 @@ class Unavailable(Exception):
     """The column has nothing to offer for this group."""
 
 
-def _optional_import(name):
+@functools.cache
+def load(name):
+    """The module, or None when it is not installed.  Imported on first use only,
+    so that profiling one column does not load (and run threads of) the others."""
     try:
-        return __import__(name, fromlist=["_"])
+        return importlib.import_module(name)
     except ImportError:
         return None
-
-
-vornik = _optional_import("vornik._vornik")
-glm = _optional_import("glm")
-pygame_math = _optional_import("pygame.math")
-np = _optional_import("numpy")
 
 
 @dataclass(frozen=True)
@@ -141,6 +140,7 @@ def _vector_operands(b: _Builder, g: Group, make):
 
 
 def _vornik(g: Group) -> dict:
+    vornik = load("vornik._vornik")
     if vornik is None:
         raise Unavailable("vornik is not installed")
     cls = getattr(vornik, g.name, None)
@@ -172,6 +172,7 @@ def _vornik(g: Group) -> dict:
 
 
 def _pyglm(g: Group) -> dict:
+    glm = load("glm")
     if glm is None:
         raise Unavailable("pyglm is not installed")
     b = _Builder()
@@ -208,6 +209,7 @@ def _pyglm(g: Group) -> dict:
 
 
 def _pygame(g: Group) -> dict:
+    pygame_math = load("pygame.math")
     if pygame_math is None:
         raise Unavailable("pygame-ce is not installed")
     if g.kind != "float" or g.dim == 4:
@@ -222,6 +224,7 @@ def _pygame(g: Group) -> dict:
 
 
 def _numpy(g: Group) -> dict:
+    np = load("numpy")
     if np is None:
         raise Unavailable("numpy is not installed")
     b = _Builder()
@@ -248,7 +251,7 @@ def _numpy(g: Group) -> dict:
 
 
 def _np_affine(dim, angle, origin):
-    m = np.eye(dim + 1)
+    m = load("numpy").eye(dim + 1)
     c, s = math.cos(angle), math.sin(angle)
     m[:2, :2] = [[c, -s], [s, c]]
     m[:dim, dim] = origin
@@ -333,16 +336,3 @@ def class_label(group: Group, column: Column) -> str:
     if column.name == "tuple":
         return f"tuple[{g.dim}]" if g.kind != "transform" else "-"
     return "-"
-
-
-def versions() -> dict:
-    out = {}
-    if glm is not None:
-        out["pyglm"] = getattr(glm, "__version__", None) or glm.version.split()[3]
-    if pygame_math is not None:
-        import pygame
-
-        out["pygame-ce"] = pygame.version.ver
-    if np is not None:
-        out["numpy"] = np.__version__
-    return out

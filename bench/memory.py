@@ -15,7 +15,7 @@ from __future__ import annotations
 import sys
 import tracemalloc
 
-from libraries import _FLOATS, _INTS, Group, glm, np, pygame_math, vornik
+from libraries import _FLOATS, _INTS, Group, load
 
 _DRAIN = 5000
 
@@ -30,6 +30,8 @@ def _makers(group: Group) -> dict:
         def comps(i):
             return [v + i * 0.25 for v in _FLOATS[:dim]]
     out = {}
+    vornik, glm, np = load("vornik._vornik"), load("glm"), load("numpy")
+    pygame_math = load("pygame.math")
     cls = getattr(vornik, group.name, None) if vornik is not None else None
     if cls is not None:
         out["vornik"] = lambda i: cls(*comps(i))
