@@ -1,8 +1,7 @@
 """Memory per instance: `sys.getsizeof` and what tracemalloc sees over many objects.
 
 `sys.getsizeof` tells the size the object reports for itself; it misses memory
-held outside the object (pygame keeps its coordinates in a separate block, a
-tuple holds references to float objects).  The traced figure is the memory
+held outside the object (the float objects a tuple refers to, for instance).  The traced figure is the memory
 allocated and still held per object while `count` distinct instances are alive,
 each built from its own component values, divided by `count`; the list that
 holds them is allocated before tracing starts and does not count.  Before

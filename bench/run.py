@@ -201,8 +201,11 @@ def main(argv=None):
                 spaces[col.name] = namespace(group, col)
             except Unavailable as exc:
                 spaces[col.name] = exc
-        labels = ", ".join(f"{c.name} {class_label(group, c)}" for c in COLUMNS
-                           if class_label(group, c) != "-" and c.name != "vornik")
+        peers = [f"{c.name} {class_label(group, c)}" for c in COLUMNS
+                 if c.role == "peer" and class_label(group, c) != "-"]
+        floors = [class_label(group, c) for c in COLUMNS
+                  if c.role == "floor" and class_label(group, c) != "-"]
+        labels = ", ".join(peers) + (f"; floors {', '.join(floors)}" if floors else "")
         table.append(f"{group.name}  ({labels})")
         for row in rows:
             if progress:
