@@ -1,6 +1,10 @@
 """The text form of the vector classes."""
 
+import struct
+
 import pytest
+from hypothesis import given, settings
+from hypothesis import strategies as st
 
 from entries import entries
 from vornik import Vec2, Vec2i, Vec3, Vec3i, Vec4, Vec4i
@@ -52,3 +56,19 @@ def test_repr_is_a_method_beside_the_slot(cls):
     with pytest.raises(TypeError) as e:
         cls().__repr__(1)
     assert entries(e.value) == []
+
+
+@settings(max_examples=3000, deadline=None)
+@given(st.integers(min_value=0, max_value=2**64 - 1))
+def test_float_components_print_like_python_floats(bits):
+    value = struct.unpack("<d", struct.pack("<Q", bits))[0]
+    assert repr(Vec2(value, -value)) == f"Vec2({value!r}, {-value!r})"
+
+
+@pytest.mark.parametrize(
+    "value",
+    [1e16, 1e15, 9999999999999998.0, 1e-4, 1e-5, 0.1, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+     123456789.0, 1.5, 2.0**52, 2.0**53 + 2, 1e22, 1e23, 0.000123, 1234.5678e-10],
+)
+def test_float_component_text_boundaries(value):
+    assert repr(Vec3(value, -value, 1 / value)) == f"Vec3({value!r}, {-value!r}, {1 / value!r})"

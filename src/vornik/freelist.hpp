@@ -20,7 +20,9 @@ public:
     PyObject* allocate(PyTypeObject* requested) {
         if (requested->tp_basicsize == static_cast<Py_ssize_t>(sizeof(Object)) && count_ > 0) {
             PyObject* obj = items_[--count_];
-            std::memset(static_cast<void*>(obj), 0, sizeof(Object));
+            // The header is rewritten by PyObject_Init; clearing only what
+            // follows keeps the fill a few vector stores.
+            std::memset(reinterpret_cast<char*>(obj) + sizeof(PyObject), 0, sizeof(Object) - sizeof(PyObject));
             (void)PyObject_Init(obj, requested);
             return obj;
         }

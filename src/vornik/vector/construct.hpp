@@ -180,7 +180,21 @@ struct Construct {
         return true;
     }
 
+    // Exact floats and ints of the element kind: the arguments the walk
+    // would read as plain scalars.
+    static bool plain_scalar(PyObject* arg) {
+        return PyLong_CheckExact(arg) || (Element<E>::is_float && PyFloat_CheckExact(arg));
+    }
+
     static bool construct(Object* self, PyObject* const* args, Py_ssize_t nargs) {
+        // The two commonest calls, N plain scalars or one vector of the class,
+        // take the form the walk would pick without walking.
+        if (nargs == N && std::all_of(args, args + N, plain_scalar))
+            return store(self, forms<N>[std::size(forms<N>) - 1], args);
+        if (nargs == 1 && C::check(args[0])) {
+            std::copy_n(C::cast(args[0])->c, N, self->c);
+            return true;
+        }
         const int form = walk(args, nargs);
         return form >= 0 && store(self, forms<N>[form], args);
     }

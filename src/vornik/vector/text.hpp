@@ -1,5 +1,5 @@
 // repr(): the class name and the components in the shape of a call, floats
-// as Python's own float repr of the value rounded to double.
+// as Python's own float repr writes the value rounded to double.
 #pragma once
 
 #include <Python.h>
@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "../errors.hpp"
+#include "../float_text.hpp"
 #include "object.hpp"
 
 namespace vornik::vec {
@@ -16,38 +17,27 @@ template <int N, class E>
 struct Text {
     using C = Class<N, E>;
 
-    // Appends one component's text at `p`; null on failure.
     static char* append(char* p, E value) {
-        if constexpr (Element<E>::is_float) {
-            char* text = PyOS_double_to_string(static_cast<double>(value), 'r', 0, Py_DTSF_ADD_DOT_0, nullptr);
-            if (!text) return nullptr;
-            const std::size_t n = std::strlen(text);
-            std::memcpy(p, text, n);
-            PyMem_Free(text);
-            return p + n;
-        } else {
+        if constexpr (Element<E>::is_float)
+            return float_text(p, static_cast<double>(value));
+        else
             return std::to_chars(p, p + 24, value).ptr;
-        }
     }
 
     static PyObject* repr(PyObject* self) {
-        // Room for the name, four components of at most 24 characters each
-        // and the separators.
-        char buffer[160];
+        // Room for the name, four components and the separators.
+        char buffer[8 + 4 * (float_text_max + 2)];
         char* p = std::copy_n(C::Names::repr_open.chars, C::Names::repr_open.size, buffer);
         const E* a = C::cast(self)->c;
-        for (int i = 0; i < N && p; ++i) {
+        for (int i = 0; i < N; ++i) {
             if (i) {
                 *p++ = ',';
                 *p++ = ' ';
             }
             p = append(p, a[i]);
         }
-        PyObject* result = nullptr;
-        if (p) {
-            *p++ = ')';
-            result = PyUnicode_FromStringAndSize(buffer, p - buffer);
-        }
+        *p++ = ')';
+        PyObject* result = PyUnicode_FromStringAndSize(buffer, p - buffer);
         if (!result) VORNIK_TRACEBACK(C::Names::qualname.c_str(), ".__repr__");
         return result;
     }
