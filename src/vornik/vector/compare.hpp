@@ -15,10 +15,11 @@ struct Compare {
     using El = Element<E>;
     static constexpr const char* qualname = C::Names::qualname.c_str();
 
-    // Float components compare as the doubles their properties show.
+    // Float components compare as the doubles their properties show; equal
+    // extended values need no rounding.
     static bool equal(E a, E b) {
         if constexpr (El::is_float)
-            return static_cast<double>(a) == static_cast<double>(b);
+            return a == b || static_cast<double>(a) == static_cast<double>(b);
         else
             return a == b;
     }
@@ -31,7 +32,8 @@ struct Compare {
             const E* b = C::cast(other)->c;
             for (int i = 0; i < N && same; ++i) same = equal(a[i], b[i]);
         }
-        return PyBool_FromLong(same == (op == Py_EQ));
+        if (same == (op == Py_EQ)) Py_RETURN_TRUE;
+        Py_RETURN_FALSE;
     }
 
     static inline const Name* const tolerance_names[] = {&k::rel_tol, &k::abs_tol};
