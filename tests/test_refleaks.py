@@ -1,0 +1,490 @@
+"""Reference leaks: every operation, successful or failing, run many times after
+a warm-up, leaves the number of allocated memory blocks where it was.
+
+Released instances are kept on per-class freelists of bounded size. A leaked
+instance would silently take a kept one instead of a fresh block, so while an
+operation is measured, every freelist is drained: as many instances of each
+class as its freelist can hold are kept alive, and a leak then costs a fresh
+block per run. The bounds themselves are checked here too.
+
+The operations are rows of a table: an operation family joins by adding rows
+(and its classes join FREELIST_CAPACITY).
+"""
+
+import contextlib
+import gc
+import operator
+import sys
+import warnings
+from dataclasses import dataclass
+from typing import Callable
+
+import pytest
+
+from vornik import _vornik as vk
+
+if sys.getallocatedblocks() == 0:  # PYTHONMALLOC=malloc: blocks are not counted
+    pytest.skip("the allocator in use does not count blocks", allow_module_level=True)
+
+# How many released instances each class keeps for reuse.
+FREELIST_CAPACITY = {
+    vk.Vec2: 4096,
+    vk.Vec3: 4096,
+    vk.Vec4: 4096,
+    vk.Vec2i: 4096,
+    vk.Vec3i: 4096,
+    vk.Vec4i: 4096,
+    vk._Vec2iterator: 8,
+    vk._Vec3iterator: 8,
+    vk._Vec4iterator: 8,
+    vk._Vec2iiterator: 8,
+    vk._Vec3iiterator: 8,
+    vk._Vec4iiterator: 8,
+}
+
+WARMUP = 200
+RUNS = 2500
+# A steady operation keeps no block; a leak of one object per run keeps one
+# block per run, less what the interpreter's own freelists hide (tuples keep up
+# to 2000 of each size, floats 100).
+MAX_KEPT = RUNS // 10
+
+
+def test_every_class_has_a_freelist_entry():
+    classes = {obj for obj in vars(vk).values() if isinstance(obj, type)}
+    assert classes == set(FREELIST_CAPACITY)
+
+
+@contextlib.contextmanager
+def drained_freelists():
+    """Keeps every freelist empty for the duration."""
+    held = [cls.__new__(cls) for cls, capacity in FREELIST_CAPACITY.items() for _ in range(capacity)]
+    try:
+        yield
+    finally:
+        del held
+
+
+def blocks_kept(run, runs):
+    gc.collect()
+    before = sys.getallocatedblocks()
+    for _ in range(runs):
+        run()
+    gc.collect()
+    return sys.getallocatedblocks() - before
+
+
+def assert_no_leak(run):
+    with drained_freelists():
+        for _ in range(WARMUP):
+            run()
+        kept = blocks_kept(run, RUNS)
+    assert kept < MAX_KEPT, f"{kept} blocks kept after {RUNS} runs"
+
+
+@pytest.mark.parametrize("cls", list(FREELIST_CAPACITY), ids=lambda cls: cls.__name__)
+def test_freelists_are_bounded(cls):
+    capacity = FREELIST_CAPACITY[cls]
+    count = max(3 * capacity, 2000)
+
+    def make_and_release():
+        objects = [cls.__new__(cls) for _ in range(count)]
+        del objects
+
+    assert blocks_kept(make_and_release, 1) <= capacity + 50
+
+
+# --- fresh operands ----------------------------------------------------------
+# Every run gets new operand objects, so that a reference leaked to an operand
+# keeps that operand alive and shows as a block. (Constants, None, bools and
+# small ints are shared or immortal and would hide it.)
+
+_HALF = [0.5]
+_MILLION = [10**6]
+
+
+def fl(k=0):
+    """A new float object."""
+    return _HALF[0] * (2 * k + 3)
+
+
+def big(k=0):
+    """A new int object, outside the interpreter's cache of small ints."""
+    return _MILLION[0] + k
+
+
+def text(s="abc"):
+    """A new str object."""
+    return "".join(["<", s, ">"])
+
+
+class FormatRaises:
+    def __format__(self, spec):
+        raise ValueError("no text")
+
+
+class FloatRaises(int):
+    """An int, so a scalar of the float vectors, whose conversion fails."""
+
+    def __float__(self):
+        raise ArithmeticError("no float")
+
+
+class IntRaises:
+    def __int__(self):
+        raise ArithmeticError("no int")
+
+
+class IntReturnsStr:
+    def __int__(self):
+        return "7"
+
+
+class IntReturnsSubclass:
+    def __int__(self):
+        return True
+
+
+class Int(int):
+    pass
+
+
+class Float(float):
+    pass
+
+
+def warnings_ignored(op):
+    def run(*args):
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            return op(*args)
+
+    return run
+
+
+def warnings_as_errors(op):
+    def run(*args):
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")
+            return op(*args)
+
+    return run
+
+
+# --- the table -------------------------------------------------------------------
+
+
+@dataclass(frozen=True)
+class Row:
+    name: str
+    make: Callable[[], tuple]  # fresh arguments for each run
+    op: Callable
+    raises: type | tuple | None = None
+
+    def __call__(self):
+        args = self.make()
+        if self.raises is None:
+            self.op(*args)
+            return
+        try:
+            self.op(*args)
+        except self.raises:
+            pass
+        else:
+            raise AssertionError(f"{self.name}: {self.raises} not raised")
+
+
+@dataclass(frozen=True)
+class VectorClass:
+    cls: type
+    dim: int
+    is_float: bool
+    other: type  # the same dimension, the other element kind
+    parts: tuple  # the smaller vectors of the same kind, 2D first
+
+    def new(self, k=0):
+        """A new vector with fresh, nonzero components."""
+        values = [fl(k + i) if self.is_float else big(k + i) for i in range(self.dim)]
+        return self.cls(*values)
+
+    def scalar(self, k=0):
+        return fl(k) if self.is_float else big(k)
+
+    @property
+    def name(self):
+        return self.cls.__name__
+
+
+VECTORS = [
+    VectorClass(vk.Vec2, 2, True, vk.Vec2i, ()),
+    VectorClass(vk.Vec3, 3, True, vk.Vec3i, (vk.Vec2,)),
+    VectorClass(vk.Vec4, 4, True, vk.Vec4i, (vk.Vec2, vk.Vec3)),
+    VectorClass(vk.Vec2i, 2, False, vk.Vec2, ()),
+    VectorClass(vk.Vec3i, 3, False, vk.Vec3, (vk.Vec2i,)),
+    VectorClass(vk.Vec4i, 4, False, vk.Vec4, (vk.Vec2i, vk.Vec3i)),
+]
+
+BINARY = [operator.add, operator.sub, operator.mul, operator.truediv]
+INPLACE = [operator.iadd, operator.isub, operator.imul, operator.itruediv]
+
+
+def constructor_rows(v):
+    cls, n = v.cls, v.dim
+    s = v.scalar
+    small = v.parts[0] if v.parts else None
+    yield Row("no arguments", lambda: (), cls)
+    yield Row("Nones", lambda: (None,) * n, cls)
+    yield Row("one scalar", lambda: (s(),), cls)
+    yield Row("all scalars", lambda: tuple(s(k) for k in range(n)), cls)
+    yield Row("scalar subclass", lambda: (Int(big()),), cls)
+    yield Row("same class", lambda: (v.new(),), cls)
+    yield Row("other kind", lambda: (v.other(*range(1, n + 1)),), cls)
+    if small is not None:
+        yield Row("2D part then scalars", lambda: (small(s(), s(1)),) + tuple(s(k) for k in range(n - 2)), cls)
+        yield Row("scalars then 2D part", lambda: tuple(s(k) for k in range(n - 2)) + (small(s(), s(1)),), cls)
+    if n == 4:
+        yield Row("3D part then scalar", lambda: (v.parts[1](s(), s(1), s(2)), s(3)), cls)
+        yield Row("two 2D parts", lambda: (small(s(), s(1)), small(s(2), s(3))), cls)
+    yield Row("re-init of a live vector", lambda: (v.new(), s()), lambda obj, x: obj.__init__(x))
+    yield Row("__new__ ignores its arguments", lambda: (cls, s(), text()), lambda c, *a: c.__new__(c, *a, key=a[0]))
+    yield Row("keyword", lambda: (s(),), lambda x: cls(x=x), TypeError)
+    yield Row("too many arguments", lambda: tuple(s(k) for k in range(n + 1)), cls, TypeError)
+    yield Row("bad kind (str)", lambda: (text(),), cls, TypeError)
+    yield Row("bad kind (text raises)", lambda: (FormatRaises(),), cls, ValueError)
+    yield Row("bad kind in last position", lambda: tuple(s(k) for k in range(n - 1)) + (text(),), cls, TypeError)
+    yield Row("not None after None", lambda: (None, text()), cls, TypeError)
+    yield Row("incomplete form", lambda: (s(), s(1)) if n > 2 else (v.new(), s()), cls, TypeError)
+    if v.is_float:
+        yield Row("int beyond double", lambda: (10**400 + big(),), cls, OverflowError)
+        yield Row("scalar whose __float__ raises", lambda: (FloatRaises(big()),), cls, ArithmeticError)
+        yield Row("second scalar fails", lambda: (s(), FloatRaises(big())) + (s(),) * (n - 2), cls, ArithmeticError)
+    else:
+        yield Row("int beyond 64 bits", lambda: (2**63 + big(),), cls, OverflowError)
+        yield Row("float scalar", lambda: (fl(),), cls, TypeError)
+        yield Row("other kind with NaN", lambda: (v.other(float("nan")),), cls, ValueError)
+        yield Row("other kind with infinity", lambda: (v.other(float("inf")),), cls, OverflowError)
+        yield Row("other kind beyond 64 bits", lambda: (v.other(2.0**70),), cls, OverflowError)
+
+
+def component_rows(v):
+    names = "xyzw"[: v.dim]
+    for name in names:
+        getter = operator.attrgetter(name)
+        yield Row(f"get {name}", lambda: (v.new(),), getter)
+        yield Row(f"set {name}", lambda: (v.new(), name, v.scalar()), setattr)
+        yield Row(f"del {name}", lambda: (v.new(), name), delattr, NotImplementedError)
+    yield Row("set a str", lambda: (v.new(), "x", text()), setattr, TypeError)
+    yield Row("set a subclass", lambda: (v.new(), "x", Int(big())), setattr)
+    yield Row("set beyond range", lambda: (v.new(), "x", 10**400 + big()), setattr, OverflowError)
+    yield Row("set, __int__ raises", lambda: (v.new(), "x", IntRaises()), setattr, (ArithmeticError, TypeError))
+    if v.is_float:
+        yield Row("set, __float__ raises", lambda: (v.new(), "x", FloatRaises(big())), setattr, ArithmeticError)
+    else:
+        yield Row("set a float", lambda: (v.new(), "x", fl()), setattr)
+        yield Row("set, __int__ gives a str", lambda: (v.new(), "x", IntReturnsStr()), setattr, TypeError)
+        yield Row(
+            "set, __int__ gives a bool (warning ignored)",
+            lambda: (v.new(), "x", IntReturnsSubclass()),
+            warnings_ignored(setattr),
+        )
+        yield Row(
+            "set, __int__ gives a bool (warning raised)",
+            lambda: (v.new(), "x", IntReturnsSubclass()),
+            warnings_as_errors(setattr),
+            DeprecationWarning,
+        )
+        yield Row("set NaN", lambda: (v.new(), "x", float("nan")), setattr, ValueError)
+
+
+def arithmetic_rows(v):
+    s = v.scalar
+    for binary, inplace in zip(BINARY, INPLACE):
+        sym = binary.__name__
+        yield Row(f"{sym} vector", lambda: (v.new(), v.new(5)), binary)
+        yield Row(f"{sym} scalar", lambda: (v.new(), s(5)), binary)
+        yield Row(f"{sym} bool", lambda: (v.new(), True), binary)
+        yield Row(f"{sym} bad operand", lambda: (v.new(), text()), binary, TypeError)
+        yield Row(f"{sym} other kind", lambda: (v.new(), v.other()), binary, TypeError)
+        yield Row(f"{sym} operand text raises", lambda: (v.new(), FormatRaises()), binary, ValueError)
+        yield Row(f"reflected {sym}", lambda: (s(), v.new()), binary, TypeError)
+        yield Row(f"{sym}= vector", lambda: (v.new(), v.new(5)), inplace)
+        yield Row(f"{sym}= scalar", lambda: (v.new(), s(5)), inplace)
+        yield Row(f"{sym}= bad operand", lambda: (v.new(), text()), inplace, TypeError)
+        yield Row(f"{sym}= operand text raises", lambda: (v.new(), FormatRaises()), inplace, ValueError)
+        if v.is_float:
+            yield Row(f"{sym} int beyond double", lambda: (v.new(), 10**400 + big()), binary, OverflowError)
+            yield Row(f"{sym}= int beyond double", lambda: (v.new(), 10**400 + big()), inplace, OverflowError)
+            yield Row(f"{sym} __float__ raises", lambda: (v.new(), FloatRaises(big())), binary, ArithmeticError)
+            yield Row(f"{sym}= __float__ raises", lambda: (v.new(), FloatRaises(big())), inplace, ArithmeticError)
+            yield Row(f"{sym} float subclass", lambda: (v.new(), Float(fl())), binary)
+        else:
+            yield Row(f"{sym} int beyond 64 bits", lambda: (v.new(), 2**63 + big()), binary, OverflowError)
+            yield Row(f"{sym}= int beyond 64 bits", lambda: (v.new(), 2**63 + big()), inplace, OverflowError)
+            yield Row(f"{sym} float", lambda: (v.new(), fl()), binary, TypeError)
+            yield Row(f"{sym} int subclass", lambda: (v.new(), Int(big())), binary)
+    if not v.is_float:
+        zero = v.cls(*([1] * (v.dim - 1) + [0]))
+        yield Row("/ zero scalar", lambda: (v.new(), 0), operator.truediv, ZeroDivisionError)
+        yield Row("/ zero component", lambda: (v.new(), +zero), operator.truediv, ZeroDivisionError)
+        yield Row("/= zero scalar", lambda: (v.new(), 0), operator.itruediv, ZeroDivisionError)
+        yield Row("/= zero component", lambda: (v.new(), +zero), operator.itruediv, ZeroDivisionError)
+    yield Row("unary -", lambda: (v.new(),), operator.neg)
+    yield Row("unary +", lambda: (v.new(),), operator.pos)
+    yield Row("unsupported //", lambda: (v.new(), s()), operator.floordiv, TypeError)
+    yield Row("unsupported abs", lambda: (v.new(),), abs, TypeError)
+
+
+def product_rows(v):
+    ops = [operator.matmul, operator.or_]
+    if v.dim == 3:
+        ops.append(operator.xor)
+    for op in ops:
+        sym = op.__name__
+        yield Row(f"{sym} vector", lambda: (v.new(), v.new(3)), op)
+        yield Row(f"{sym} bad operand", lambda: (v.new(), s_or_text(v)), op, TypeError)
+        yield Row(f"{sym} other kind", lambda: (v.new(), v.other()), op, TypeError)
+        yield Row(f"reflected {sym}", lambda: (v.scalar(), v.new()), op, TypeError)
+    if v.dim != 3:
+        yield Row("no cross product", lambda: (v.new(), v.new(3)), operator.xor, TypeError)
+    for method in ["distance_to", "distance_sqr_to"]:
+        call = operator.methodcaller(method, None)
+        yield Row(method, lambda: (v.new(), v.new(3)), lambda a, b, m=method: getattr(a, m)(b))
+        yield Row(f"{method} bad operand", lambda: (v.new(),), call, TypeError)
+        yield Row(f"{method} no argument", lambda: (v.new(),), operator.methodcaller(method), TypeError)
+        yield Row(
+            f"{method} keyword",
+            lambda: (v.new(), v.new()),
+            lambda a, b, m=method: getattr(a, m)(other=b),
+            TypeError,
+        )
+    props = ["length", "length_sqr"] + (["normalized"] if v.is_float else [])
+    for prop in props:
+        yield Row(prop, lambda: (v.new(),), operator.attrgetter(prop))
+        yield Row(f"set {prop}", lambda: (v.new(), prop, v.new()), setattr, AttributeError)
+    if v.is_float:
+        yield Row("normalized of zero", lambda: (v.cls(),), operator.attrgetter("normalized"))
+
+
+def s_or_text(v):
+    return v.scalar() if v.dim % 2 else text()
+
+
+def compare_rows(v):
+    yield Row("== same class", lambda: (v.new(), v.new()), operator.eq)
+    yield Row("!= same class", lambda: (v.new(), v.new(1)), operator.ne)
+    yield Row("== other class", lambda: (v.new(), v.other()), operator.eq)
+    yield Row("== number on the left", lambda: (v.scalar(), v.new()), operator.eq)
+    yield Row("< unsupported", lambda: (v.new(), v.new()), operator.lt, TypeError)
+    yield Row("hash", lambda: (v.new(),), hash)
+    yield Row("bool", lambda: (v.new(),), bool)
+    yield Row("repr", lambda: (v.new(),), repr)
+    yield Row("str", lambda: (v.new(),), str)
+    yield Row("__repr__()", lambda: (v.new(),), lambda a: a.__repr__())
+    yield Row("is_close", lambda: (v.new(), v.new(1)), lambda a, b: a.is_close(b))
+    yield Row("is_close, tolerances by position", lambda: (v.new(), v.new(1), fl(), fl(1)), lambda a, *r: a.is_close(*r))
+    yield Row(
+        "is_close, tolerances by keyword",
+        lambda: (v.new(), v.new(1), fl(), fl(1)),
+        lambda a, b, r, t: a.is_close(b, abs_tol=t, rel_tol=r),
+    )
+    yield Row("is_close, bad other", lambda: (v.new(), v.other()), lambda a, b: a.is_close(b), TypeError)
+    yield Row("is_close, bad tolerance", lambda: (v.new(), v.new(), text()), lambda a, b, t: a.is_close(b, t), TypeError)
+    yield Row(
+        "is_close, tolerance conversion raises",
+        lambda: (v.new(), v.new(), FloatRaises(big())),
+        lambda a, b, t: a.is_close(b, abs_tol=t),
+        ArithmeticError,
+    )
+    yield Row("is_close, no argument", lambda: (v.new(),), lambda a: a.is_close(), TypeError)
+    yield Row("is_close, too many", lambda: (v.new(), v.new(), fl(), fl(), fl()), lambda a, *r: a.is_close(*r), TypeError)
+    yield Row("is_close, other by keyword", lambda: (v.new(), v.new()), lambda a, b: a.is_close(other=b), TypeError)
+    yield Row(
+        "is_close, unexpected keyword",
+        lambda: (v.new(), v.new(), fl()),
+        lambda a, b, t: a.is_close(b, tol=t),
+        TypeError,
+    )
+    yield Row(
+        "is_close, multiple values",
+        lambda: (v.new(), v.new(), fl()),
+        lambda a, b, t: a.is_close(b, t, rel_tol=t),
+        TypeError,
+    )
+
+
+def item_rows(v):
+    last = v.dim - 1
+    yield Row("len", lambda: (v.new(),), len)
+    yield Row("item", lambda: (v.new(), last), operator.getitem)
+    yield Row("item, float key", lambda: (v.new(), fl()), operator.getitem)
+    yield Row("item, int subclass key", lambda: (v.new(), Int(1)), operator.getitem)
+    yield Row("item out of range", lambda: (v.new(), big()), operator.getitem, KeyError)
+    yield Row("item, negative key", lambda: (v.new(), -big()), operator.getitem, KeyError)
+    yield Row("item, key beyond 32 bits", lambda: (v.new(), 2**31 + big()), operator.getitem, OverflowError)
+    yield Row("item, key beyond 64 bits", lambda: (v.new(), 2**64 + big()), operator.getitem, OverflowError)
+    yield Row("item, str key", lambda: (v.new(), text()), operator.getitem, TypeError)
+    yield Row("item, __int__ raises", lambda: (v.new(), IntRaises()), operator.getitem, ArithmeticError)
+    yield Row("item, __int__ gives a str", lambda: (v.new(), IntReturnsStr()), operator.getitem, TypeError)
+    yield Row("set item", lambda: (v.new(), last, v.scalar()), operator.setitem)
+    yield Row("set item out of range", lambda: (v.new(), big(), v.scalar()), operator.setitem, KeyError)
+    yield Row("set item, bad value", lambda: (v.new(), 0, text()), operator.setitem, TypeError)
+    yield Row("set item, bad key", lambda: (v.new(), text(), v.scalar()), operator.setitem, TypeError)
+    yield Row("del item", lambda: (v.new(), 0), operator.delitem, NotImplementedError)
+    yield Row("reversed", lambda: (v.new(),), lambda a: list(reversed(a)))
+    yield Row("membership", lambda: (v.new(), v.scalar()), operator.contains)
+
+
+def unpack_five(a):
+    p, q, r, s, t = a
+
+
+def iterator_rows(v):
+    n = v.dim
+    it_cls = type(iter(v.cls()))
+
+    def exhausted():
+        it = iter(v.new())
+        for _ in range(n):
+            next(it)
+        return (it,)
+
+    yield Row("list", lambda: (v.new(),), list)
+    yield Row("unpack", lambda: (v.new(),), lambda a: [*a])
+    yield Row("unpack, too many targets", lambda: (v.new(),), unpack_five, ValueError)
+    yield Row("next past the end", exhausted, next, StopIteration)
+    yield Row("next with default", exhausted, lambda it: next(it, None))
+    yield Row("__next__() past the end", exhausted, lambda it: it.__next__(), StopIteration)
+    yield Row("__next__()", lambda: (iter(v.new()),), lambda it: it.__next__())
+    yield Row("__length_hint__", lambda: (iter(v.new()),), lambda it: it.__length_hint__())
+    yield Row("__length_hint__, argument", lambda: (iter(v.new()), fl()), lambda it, a: it.__length_hint__(a), TypeError)
+    yield Row("__length_hint__, keyword", lambda: (iter(v.new()), fl()), lambda it, a: it.__length_hint__(a=a), TypeError)
+    yield Row("iterator get x", lambda: (iter(v.new()),), operator.attrgetter("x"))
+    yield Row("iterator set x", lambda: (iter(v.new()), "x", v.scalar()), setattr)
+    yield Row("iterator set x, bad value", lambda: (iter(v.new()), "x", text()), setattr, TypeError)
+    yield Row("iterator del x", lambda: (iter(v.new()), "x"), delattr, NotImplementedError)
+    yield Row("iterator class called", lambda: (it_cls, v.scalar()), lambda c, a: list(c(a, key=a)))
+    yield Row("iter of iterator", lambda: (iter(v.new()),), iter)
+    yield Row("iterator hash and ==", lambda: (iter(v.new()), iter(v.new())), lambda a, b: (hash(a), a == b))
+
+
+FAMILIES = [
+    constructor_rows,
+    component_rows,
+    arithmetic_rows,
+    product_rows,
+    compare_rows,
+    item_rows,
+    iterator_rows,
+]
+
+ROWS = [
+    pytest.param(row, id=f"{v.name}: {family.__name__[:-5]}: {row.name}")
+    for v in VECTORS
+    for family in FAMILIES
+    for row in family(v)
+]
+
+
+@pytest.mark.parametrize("row", ROWS)
+def test_no_leak(row):
+    assert_no_leak(row)
