@@ -55,6 +55,16 @@ def test_every_class_has_a_freelist_entry():
     assert classes == set(FREELIST_CAPACITY)
 
 
+@pytest.fixture(scope="module", autouse=True)
+def frozen_gc():
+    """Moves everything alive now out of the collector's sight, so that the
+    collections around each measurement look at new objects only."""
+    gc.collect()
+    gc.freeze()
+    yield
+    gc.unfreeze()
+
+
 @contextlib.contextmanager
 def drained_freelists():
     """Keeps every freelist empty for the duration."""
