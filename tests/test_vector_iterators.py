@@ -347,6 +347,8 @@ def test_a_reused_iterator_starts_afresh(cls):
     assert all(list(iter(v)) == expected_items(cls) for _ in range(6))
 
 
+# Under PYTHONMALLOC=malloc (the sanitizer run) no blocks are counted.
+@pytest.mark.skipif(sys.getallocatedblocks() == 0, reason="the allocator in use does not count blocks")
 def test_released_iterators_are_kept_up_to_eight_and_reused_last_first(run_child):
     code, out, err = run_child(
         """

@@ -251,6 +251,8 @@ def test_freelists_of_different_classes_never_share(cls):
         del b, c
 
 
+# Under PYTHONMALLOC=malloc (the sanitizer run) no blocks are counted.
+@pytest.mark.skipif(sys.getallocatedblocks() == 0, reason="the allocator in use does not count blocks")
 def test_freelist_keeps_at_most_4096_vectors(run_child):
     code, out, err = run_child(
         """
