@@ -254,7 +254,9 @@ def constructor_rows(v):
         yield Row("scalars then 2D part", lambda: tuple(s(k) for k in range(n - 2)) + (small(s(), s(1)),), cls)
     if n == 4:
         yield Row("3D part then scalar", lambda: (v.parts[1](s(), s(1), s(2)), s(3)), cls)
+        yield Row("scalar then 3D part", lambda: (s(), v.parts[1](s(), s(1), s(2))), cls)
         yield Row("two 2D parts", lambda: (small(s(), s(1)), small(s(2), s(3))), cls)
+        yield Row("scalar, 2D part, scalar", lambda: (s(), small(s(), s(1)), s(3)), cls)
     yield Row("re-init of a live vector", lambda: (v.new(), s()), lambda obj, x: obj.__init__(x))
     yield Row("__new__ ignores its arguments", lambda: (cls, s(), text()), lambda c, *a: c.__new__(c, *a, key=a[0]))
     yield Row("keyword", lambda: (s(),), lambda x: cls(x=x), TypeError)
