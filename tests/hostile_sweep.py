@@ -205,10 +205,12 @@ def safe_text(obj):
 
 
 def signature_count(fn):
-    """The number of positional parameters, or None when unknown."""
+    """The number of positional parameters, or None when unknown or variable."""
     try:
         params = inspect.signature(fn).parameters.values()
     except (TypeError, ValueError):
+        return None
+    if any(p.kind in (p.VAR_POSITIONAL, p.VAR_KEYWORD) for p in params):
         return None
     return sum(1 for p in params if p.kind in (p.POSITIONAL_ONLY, p.POSITIONAL_OR_KEYWORD))
 
@@ -272,9 +274,9 @@ def sweep_class(sweep, cls, values, receivers):
             continue
         # Slot wrappers take their operands by position only and reach the
         # same functions as the operators below; methods get the full sweep.
-        if isinstance(attr, types.WrapperDescriptorType):
-            count = signature_count(attr)
-            counts = COUNTS[:4] if count is None else (max(count - 2, 0), count - 1, count)
+        count = signature_count(attr)
+        if isinstance(attr, types.WrapperDescriptorType) and count is not None:
+            counts = (max(count - 2, 0), count - 1, count)
             obj = receivers[-1]
             bound = getattr(copy_of(obj), name)
             sweep_callable(sweep, f"{name_of}.{name}", bound, values, [obj, 1], counts, keywords=False)
@@ -296,6 +298,7 @@ def sweep_class(sweep, cls, values, receivers):
             for op in INPLACE:
                 sweep.call(f"{name_of} {op.__name__}= h", op, copy_of(obj), h)
                 sweep.call(f"h {op.__name__}= {name_of}", op, copy_of(h), obj)
+            sweep.call(f"{name_of}(h)", copy_of(obj), h)
             sweep.call(f"{name_of}[h]", operator.getitem, obj, h)
             sweep.call(f"{name_of}[h] = 1", operator.setitem, copy_of(obj), h, 1)
             sweep.call(f"{name_of}[0] = h", operator.setitem, copy_of(obj), 0, h)
