@@ -113,7 +113,7 @@ class Churn(int):
         self._churn()
         return 1
 
-    def __format__(self, spec):
+    def __format__(self, format_spec):
         self._churn()
         return "churn"
 

@@ -129,7 +129,7 @@ def text(s="abc"):
 
 
 class FormatRaises:
-    def __format__(self, spec):
+    def __format__(self, format_spec):
         raise ValueError("no text")
 
 
@@ -283,8 +283,8 @@ def component_rows(v):
     for name in names:
         getter = operator.attrgetter(name)
         yield Row(f"get {name}", lambda: (v.new(),), getter)
-        yield Row(f"set {name}", lambda: (v.new(), name, v.scalar()), setattr)
-        yield Row(f"del {name}", lambda: (v.new(), name), delattr, NotImplementedError)
+        yield Row(f"set {name}", lambda name=name: (v.new(), name, v.scalar()), setattr)
+        yield Row(f"del {name}", lambda name=name: (v.new(), name), delattr, NotImplementedError)
     yield Row("set a str", lambda: (v.new(), "x", text()), setattr, TypeError)
     yield Row("set a subclass", lambda: (v.new(), "x", Int(big())), setattr)
     yield Row("set beyond range", lambda: (v.new(), "x", 10**400 + big()), setattr, OverflowError)
@@ -372,7 +372,7 @@ def product_rows(v):
     props = ["length", "length_sqr"] + (["normalized"] if v.is_float else [])
     for prop in props:
         yield Row(prop, lambda: (v.new(),), operator.attrgetter(prop))
-        yield Row(f"set {prop}", lambda: (v.new(), prop, v.new()), setattr, AttributeError)
+        yield Row(f"set {prop}", lambda prop=prop: (v.new(), prop, v.new()), setattr, AttributeError)
     if v.is_float:
         yield Row("normalized of zero", lambda: (v.cls(),), operator.attrgetter("normalized"))
 
