@@ -136,47 +136,36 @@ struct Arithmetic {
         return reinterpret_cast<PyObject*>(result);
     }
 
-    // Typed operations of the table.  They test no operand types; integer
-    // division still refuses a zero divisor.
-    template <Op op>
-    static PyObject* typed_vector(Object* self, Object* other) {
-        if (op == Op::Div && !divisors_ok(other->c)) {
-            typed_traceback(operator_names[static_cast<int>(op)].typed[0], __LINE__);
-            return nullptr;
+    // Typed operations of the table: with a vector of the class (form 0) or a
+    // scalar (form 1), making a new vector or changing self.  They test no
+    // operand types; integer division still refuses a zero divisor.
+    template <Op op, bool in_place, class Rhs>
+    static PyObject* typed(Object* self, Rhs rhs) {
+        constexpr int form = std::is_same_v<Rhs, E> ? 1 : 0;
+        if constexpr (op == Op::Div) {
+            bool ok;
+            if constexpr (form == 1)
+                ok = El::divisor_ok(rhs);
+            else
+                ok = divisors_ok(rhs->c);
+            if (!ok) {
+                const OperatorNames& names = operator_names[static_cast<int>(op)];
+                typed_traceback(in_place ? names.typed_inplace[form] : names.typed[form], __LINE__);
+                return nullptr;
+            }
         }
-        return make<op>(self, other, 0);
-    }
-    template <Op op>
-    static PyObject* typed_scalar(Object* self, E s) {
-        if (op == Op::Div && !El::divisor_ok(s)) {
-            typed_traceback(operator_names[static_cast<int>(op)].typed[1], __LINE__);
-            return nullptr;
-        }
-        return make<op>(self, s, 1);
-    }
-    template <Op op>
-    static PyObject* typed_inplace_vector(Object* self, Object* other) {
-        if (op == Op::Div && !divisors_ok(other->c)) {
-            typed_traceback(operator_names[static_cast<int>(op)].typed_inplace[0], __LINE__);
-            return nullptr;
-        }
-        compute<op>(self->c, self->c, other->c);
-        return Py_NewRef(reinterpret_cast<PyObject*>(self));
-    }
-    template <Op op>
-    static PyObject* typed_inplace_scalar(Object* self, E s) {
-        if (op == Op::Div && !El::divisor_ok(s)) {
-            typed_traceback(operator_names[static_cast<int>(op)].typed_inplace[1], __LINE__);
-            return nullptr;
-        }
-        compute<op>(self->c, self->c, s);
+        if constexpr (!in_place) return make<op>(self, rhs, form);
+        if constexpr (form == 1)
+            compute<op>(self->c, self->c, rhs);
+        else
+            compute<op>(self->c, self->c, rhs->c);
         return Py_NewRef(reinterpret_cast<PyObject*>(self));
     }
 
     template <Op op>
     static void fill_pair(OperatorPair<N, E>& binary_pair, OperatorPair<N, E>& inplace_pair) {
-        binary_pair = {&typed_vector<op>, &typed_scalar<op>};
-        inplace_pair = {&typed_inplace_vector<op>, &typed_inplace_scalar<op>};
+        binary_pair = {&typed<op, false, Object*>, &typed<op, false, E>};
+        inplace_pair = {&typed<op, true, Object*>, &typed<op, true, E>};
     }
 
     static void fill(VTable<N, E>& t) {
