@@ -146,7 +146,7 @@ struct Construct {
     template <class... Args>
     static void typed(Object* self, Args... args) {
         E values[N] = {};
-        int pos = 0;
+        [[maybe_unused]] int pos = 0;
         (append(values, pos, args), ...);
         if constexpr (sizeof...(Args) == 1 && (std::is_same_v<Args, E> && ...)) std::fill_n(values, N, values[0]);
         std::copy_n(values, N, self->c);
@@ -170,8 +170,13 @@ struct Construct {
                     break;
                 }
                 case Kind::Same: append(values, pos, reinterpret_cast<const Object*>(arg)); break;
-                case Kind::Same2: append(values, pos, reinterpret_cast<const Vector<2, E>*>(arg)); break;
-                case Kind::Same3: append(values, pos, reinterpret_cast<const Vector<3, E>*>(arg)); break;
+                // Smaller vectors of the kind only occur in the forms of larger classes.
+                case Kind::Same2:
+                    if constexpr (N > 2) append(values, pos, reinterpret_cast<const Vector<2, E>*>(arg));
+                    break;
+                case Kind::Same3:
+                    if constexpr (N > 3) append(values, pos, reinterpret_cast<const Vector<3, E>*>(arg));
+                    break;
                 default: break;
             }
         }
