@@ -145,22 +145,58 @@ class IntRaises:
         raise ArithmeticError("no int")
 
 
-class IntReturnsStr:
-    def __int__(self):
-        return "7"
-
-
-class IntReturnsSubclass:
-    def __int__(self):
-        return True
-
-
 class Int(int):
     pass
 
 
 class Float(float):
     pass
+
+
+# Conversion hooks that return a new object on every call, so that a result
+# the module fails to release shows as a block.
+
+
+class IntReturnsStr:
+    def __int__(self):
+        return text("7")
+
+
+class IntReturnsSubclass:
+    def __int__(self):
+        return Int(big())
+
+
+class IntReturnsBeyond64Bits:
+    def __int__(self):
+        return 2**64 + big()
+
+
+class IntReturnsBeyond32Bits:
+    def __int__(self):
+        return 2**31 + big()
+
+
+class FloatReturnsStr(int):
+    """An int, so a scalar of the float vectors, whose conversion gives a str."""
+
+    def __float__(self):
+        return text("7.5")
+
+
+class FloatReturnsSubclass(int):
+    def __float__(self):
+        return Float(fl())
+
+
+class FormatReturnsText:
+    def __format__(self, format_spec):
+        return text("formatted")
+
+
+class FormatReturnsInt:
+    def __format__(self, format_spec):
+        return big()
 
 
 def warnings_ignored(op):
@@ -220,6 +256,10 @@ class VectorClass:
     def scalar(self, k=0):
         return fl(k) if self.is_float else big(k)
 
+    def converts_to_str(self):
+        """A value whose conversion to a component calls a hook that returns a new str."""
+        return FloatReturnsStr(big()) if self.is_float else IntReturnsStr()
+
     @property
     def name(self):
         return self.cls.__name__
@@ -263,6 +303,8 @@ def constructor_rows(v):
     yield Row("too many arguments", lambda: tuple(s(k) for k in range(n + 1)), cls, TypeError)
     yield Row("bad kind (str)", lambda: (text(),), cls, TypeError)
     yield Row("bad kind (text raises)", lambda: (FormatRaises(),), cls, ValueError)
+    yield Row("bad kind (text from __format__)", lambda: (FormatReturnsText(),), cls, TypeError)
+    yield Row("bad kind (__format__ gives an int)", lambda: (FormatReturnsInt(),), cls, TypeError)
     yield Row("bad kind in last position", lambda: tuple(s(k) for k in range(n - 1)) + (text(),), cls, TypeError)
     yield Row("not None after None", lambda: (None, text()), cls, TypeError)
     yield Row("incomplete form", lambda: (s(), s(1)) if n > 2 else (v.new(), s()), cls, TypeError)
@@ -270,6 +312,18 @@ def constructor_rows(v):
         yield Row("int beyond double", lambda: (10**400 + big(),), cls, OverflowError)
         yield Row("scalar whose __float__ raises", lambda: (FloatRaises(big()),), cls, ArithmeticError)
         yield Row("second scalar fails", lambda: (s(), FloatRaises(big())) + (s(),) * (n - 2), cls, ArithmeticError)
+        yield Row("scalar whose __float__ gives a str", lambda: (FloatReturnsStr(big()),), cls, TypeError)
+        yield Row(
+            "scalar whose __float__ gives a float subclass (warning ignored)",
+            lambda: (FloatReturnsSubclass(big()),),
+            warnings_ignored(cls),
+        )
+        yield Row(
+            "scalar whose __float__ gives a float subclass (warning raised)",
+            lambda: (FloatReturnsSubclass(big()),),
+            warnings_as_errors(cls),
+            DeprecationWarning,
+        )
     else:
         yield Row("int beyond 64 bits", lambda: (2**63 + big(),), cls, OverflowError)
         yield Row("float scalar", lambda: (fl(),), cls, TypeError)
@@ -289,21 +343,38 @@ def component_rows(v):
     yield Row("set a subclass", lambda: (v.new(), "x", Int(big())), setattr)
     yield Row("set beyond range", lambda: (v.new(), "x", 10**400 + big()), setattr, OverflowError)
     yield Row("set, __int__ raises", lambda: (v.new(), "x", IntRaises()), setattr, (ArithmeticError, TypeError))
+    yield Row("set, conversion gives a str", lambda: (v.new(), "x", v.converts_to_str()), setattr, TypeError)
     if v.is_float:
         yield Row("set, __float__ raises", lambda: (v.new(), "x", FloatRaises(big())), setattr, ArithmeticError)
+        yield Row(
+            "set, __float__ gives a float subclass (warning ignored)",
+            lambda: (v.new(), "x", FloatReturnsSubclass(big())),
+            warnings_ignored(setattr),
+        )
+        yield Row(
+            "set, __float__ gives a float subclass (warning raised)",
+            lambda: (v.new(), "x", FloatReturnsSubclass(big())),
+            warnings_as_errors(setattr),
+            DeprecationWarning,
+        )
     else:
         yield Row("set a float", lambda: (v.new(), "x", fl()), setattr)
-        yield Row("set, __int__ gives a str", lambda: (v.new(), "x", IntReturnsStr()), setattr, TypeError)
         yield Row(
-            "set, __int__ gives a bool (warning ignored)",
+            "set, __int__ gives an int subclass (warning ignored)",
             lambda: (v.new(), "x", IntReturnsSubclass()),
             warnings_ignored(setattr),
         )
         yield Row(
-            "set, __int__ gives a bool (warning raised)",
+            "set, __int__ gives an int subclass (warning raised)",
             lambda: (v.new(), "x", IntReturnsSubclass()),
             warnings_as_errors(setattr),
             DeprecationWarning,
+        )
+        yield Row(
+            "set, __int__ gives an int beyond 64 bits",
+            lambda: (v.new(), "x", IntReturnsBeyond64Bits()),
+            setattr,
+            OverflowError,
         )
         yield Row("set NaN", lambda: (v.new(), "x", float("nan")), setattr, ValueError)
 
@@ -323,11 +394,21 @@ def arithmetic_rows(v):
         yield Row(f"{sym}= scalar", lambda: (v.new(), s(5)), inplace)
         yield Row(f"{sym}= bad operand", lambda: (v.new(), text()), inplace, TypeError)
         yield Row(f"{sym}= operand text raises", lambda: (v.new(), FormatRaises()), inplace, ValueError)
+        yield Row(f"{sym} operand text from __format__", lambda: (v.new(), FormatReturnsText()), binary, TypeError)
+        yield Row(f"{sym}= operand text from __format__", lambda: (v.new(), FormatReturnsText()), inplace, TypeError)
         if v.is_float:
             yield Row(f"{sym} int beyond double", lambda: (v.new(), 10**400 + big()), binary, OverflowError)
             yield Row(f"{sym}= int beyond double", lambda: (v.new(), 10**400 + big()), inplace, OverflowError)
             yield Row(f"{sym} __float__ raises", lambda: (v.new(), FloatRaises(big())), binary, ArithmeticError)
             yield Row(f"{sym}= __float__ raises", lambda: (v.new(), FloatRaises(big())), inplace, ArithmeticError)
+            yield Row(f"{sym} __float__ gives a str", lambda: (v.new(), FloatReturnsStr(big())), binary, TypeError)
+            yield Row(f"{sym}= __float__ gives a str", lambda: (v.new(), FloatReturnsStr(big())), inplace, TypeError)
+            yield Row(
+                f"{sym}= __float__ gives a float subclass (warning raised)",
+                lambda: (v.new(), FloatReturnsSubclass(big())),
+                warnings_as_errors(inplace),
+                DeprecationWarning,
+            )
             yield Row(f"{sym} float subclass", lambda: (v.new(), Float(fl())), binary)
         else:
             yield Row(f"{sym} int beyond 64 bits", lambda: (v.new(), 2**63 + big()), binary, OverflowError)
@@ -407,6 +488,12 @@ def compare_rows(v):
         lambda a, b, t: a.is_close(b, abs_tol=t),
         ArithmeticError,
     )
+    yield Row(
+        "is_close, tolerance conversion gives a str",
+        lambda: (v.new(), v.new(), FloatReturnsStr(big())),
+        lambda a, b, t: a.is_close(b, t),
+        TypeError,
+    )
     yield Row("is_close, no argument", lambda: (v.new(),), lambda a: a.is_close(), TypeError)
     yield Row("is_close, too many", lambda: (v.new(), v.new(), fl(), fl(), fl()), lambda a, *r: a.is_close(*r), TypeError)
     yield Row("is_close, other by keyword", lambda: (v.new(), v.new()), lambda a, b: a.is_close(other=b), TypeError)
@@ -437,10 +524,40 @@ def item_rows(v):
     yield Row("item, str key", lambda: (v.new(), text()), operator.getitem, TypeError)
     yield Row("item, __int__ raises", lambda: (v.new(), IntRaises()), operator.getitem, ArithmeticError)
     yield Row("item, __int__ gives a str", lambda: (v.new(), IntReturnsStr()), operator.getitem, TypeError)
+    yield Row(
+        "item, __int__ gives an int subclass (warning raised)",
+        lambda: (v.new(), IntReturnsSubclass()),
+        warnings_as_errors(operator.getitem),
+        DeprecationWarning,
+    )
+    yield Row(
+        "item, __int__ gives an int beyond 32 bits",
+        lambda: (v.new(), IntReturnsBeyond32Bits()),
+        operator.getitem,
+        OverflowError,
+    )
+    yield Row(
+        "item, __int__ gives an int beyond 64 bits",
+        lambda: (v.new(), IntReturnsBeyond64Bits()),
+        operator.getitem,
+        OverflowError,
+    )
     yield Row("set item", lambda: (v.new(), last, v.scalar()), operator.setitem)
     yield Row("set item out of range", lambda: (v.new(), big(), v.scalar()), operator.setitem, KeyError)
     yield Row("set item, bad value", lambda: (v.new(), 0, text()), operator.setitem, TypeError)
     yield Row("set item, bad key", lambda: (v.new(), text(), v.scalar()), operator.setitem, TypeError)
+    yield Row(
+        "set item, key's __int__ gives a str",
+        lambda: (v.new(), IntReturnsStr(), v.scalar()),
+        operator.setitem,
+        TypeError,
+    )
+    yield Row(
+        "set item, value's conversion gives a str",
+        lambda: (v.new(), 0, v.converts_to_str()),
+        operator.setitem,
+        TypeError,
+    )
     yield Row("del item", lambda: (v.new(), 0), operator.delitem, NotImplementedError)
     yield Row("reversed", lambda: (v.new(),), lambda a: list(reversed(a)))
     yield Row("membership", lambda: (v.new(), v.scalar()), operator.contains)
@@ -473,6 +590,12 @@ def iterator_rows(v):
     yield Row("iterator get x", lambda: (iter(v.new()),), operator.attrgetter("x"))
     yield Row("iterator set x", lambda: (iter(v.new()), "x", v.scalar()), setattr)
     yield Row("iterator set x, bad value", lambda: (iter(v.new()), "x", text()), setattr, TypeError)
+    yield Row(
+        "iterator set x, conversion gives a str",
+        lambda: (iter(v.new()), "x", v.converts_to_str()),
+        setattr,
+        TypeError,
+    )
     yield Row("iterator del x", lambda: (iter(v.new()), "x"), delattr, NotImplementedError)
     yield Row("iterator class called", lambda: (it_cls, v.scalar()), lambda c, a: list(c(a, key=a)))
     yield Row("iter of iterator", lambda: (iter(v.new()),), iter)
