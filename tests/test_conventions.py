@@ -152,7 +152,7 @@ def test_failure_to_make_the_text_propagates(entries):
     with pytest.raises(ValueError) as e:
         v -= BadFormat()
     assert entries(e) == [entry("Vec4i.__isub__"), python_frame(BadFormat.__format__)]
-    assert (v.x, v.w) == (1, 4)
+    assert (v.x, v.y, v.z, v.w) == (1, 2, 3, 4)
 
 
 def test_dispatch_error_is_the_type_error_found_at_import(run_child):

@@ -298,23 +298,34 @@ def test_scalar_out_of_range(cls, operand, name, entries):
 # --- integer division by zero ------------------------------------------------------------------
 
 
+DIVIDEND = (10, 20, 30, 40)
+
+
+def zero_divisors(cls):
+    """Zero scalars, and vectors with a zero in each place whose other components
+    change every component of DIVIDEND they divide: a division that stopped at
+    the zero would show in the components before it."""
+    n = DIM[cls]
+    changing = (2, 4, 5, 8)[:n]
+    return [0, False] + [cls(*[0 if i == k else changing[i] for i in range(n)]) for k in range(n)]
+
+
 @pytest.mark.parametrize("cls", INTEGER)
 def test_integer_division_by_zero(cls, entries):
     n = DIM[cls]
-    divisors = [0, False] + [cls(*[0 if i == k else 1 for i in range(n)]) for k in range(n)]
-    for divisor in divisors:
+    for divisor in zero_divisors(cls):
         with pytest.raises(ZeroDivisionError) as e:
-            cls(7) / divisor
+            cls(*DIVIDEND[:n]) / divisor
         assert e.value.args == ("integer division by zero",)
         assert entries(e) == entry(cls, "__truediv__")
         # /= tests every divisor before the first component changes
-        v = cls(*range(10, 10 + n))
+        v = cls(*DIVIDEND[:n])
         alias = v
         with pytest.raises(ZeroDivisionError) as e:
             v /= divisor
         assert e.value.args == ("integer division by zero",)
         assert entries(e) == entry(cls, "__itruediv__")
-        assert v is alias and comps(v) == tuple(range(10, 10 + n))
+        assert v is alias and comps(v) == DIVIDEND[:n], divisor
 
 
 # --- in-place operators ------------------------------------------------------------------------

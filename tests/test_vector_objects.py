@@ -387,15 +387,20 @@ def test_typed_arithmetic_matches_the_operators(cls, op):
 def test_typed_integer_division_by_zero_raises(cls, entries):
     _, ops = table(cls)
     name = cls.__name__
-    v = cls(*range(5, 5 + DIM[cls]))
-    zero_last = cls(*([1] * (DIM[cls] - 1) + [0]))
-    for op, other in (("truediv", 0), ("truediv", zero_last), ("itruediv", 0), ("itruediv", zero_last)):
-        form = "1" if other == 0 else "0"
-        with pytest.raises(ZeroDivisionError) as e:
-            ops[f"___{op}___{form}"](v, other)
-        assert str(e.value) == "integer division by zero"
-        assert entries(e) == [(f"vornik._vornik.{name}._{name}___{op}___{form}", "src/vornik/_vornik")]
-        assert comps(v) == tuple(range(5, 5 + DIM[cls]))
+    n = DIM[cls]
+    dividend = (10, 20, 30, 40)[:n]
+    v = cls(*dividend)
+    # Each nonzero divisor component changes the component it reaches, so a
+    # division that stopped at the zero would show.
+    changing = (2, 4, 5, 8)[:n]
+    zero_vectors = [cls(*[0 if i == k else changing[i] for i in range(n)]) for k in range(n)]
+    for op in ("truediv", "itruediv"):
+        for form, other in [("1", 0)] + [("0", z) for z in zero_vectors]:
+            with pytest.raises(ZeroDivisionError) as e:
+                ops[f"___{op}___{form}"](v, other)
+            assert str(e.value) == "integer division by zero"
+            assert entries(e) == [(f"vornik._vornik.{name}._{name}___{op}___{form}", "src/vornik/_vornik")]
+            assert comps(v) == dividend, (op, other)
 
 
 @pytest.mark.parametrize("cls", [Vec2i, Vec3i, Vec4i])
