@@ -162,6 +162,22 @@ def test_next_slot_and_next_method_step_alike(cls):
     assert items == expected_items(cls)
 
 
+# More steps than a 16-bit position has values: a position that went on
+# counting past the end would come round to the components again.
+PAST_THE_WRAP = 2**16 + 8
+
+
+def method_steps(it, count):
+    """What `count` calls of it.__next__() give, leaving out the StopIterations."""
+    items = []
+    for _ in range(count):
+        try:
+            items.append(it.__next__())
+        except StopIteration:
+            pass
+    return items
+
+
 @pytest.mark.parametrize("cls", ALL_CLASSES)
 def test_an_exhausted_iterator_stays_at_its_end(cls):
     it = iter(make(cls))
@@ -175,6 +191,9 @@ def test_an_exhausted_iterator_stays_at_its_end(cls):
         assert e.value.args == ()
         assert next(it, None) is None
         assert list(it) == []
+    assert [item for _ in range(PAST_THE_WRAP) if (item := next(it, None)) is not None] == []
+    assert method_steps(it, PAST_THE_WRAP) == []
+    assert list(it) == []
 
 
 def test_next_method_stands_beside_the_slot():
@@ -332,19 +351,26 @@ def test_iterator_components_cannot_be_deleted(cls):
 
 @pytest.mark.parametrize("cls", ALL_CLASSES)
 def test_a_reused_iterator_starts_afresh(cls):
-    # Release more used-up iterators than any freelist keeps, so that the next
-    # iterators are all reused ones.
-    used = [iter(make(cls)) for _ in range(12)]
-    for it in used:
-        list(it)
+    it_cls = iterator_class(cls)
+    n = len(cls())
+    zeros = [0.0 if cls in FLOAT_CLASSES else 0] * n
+    # Empty the freelist, then fill it with used iterators (nonzero components,
+    # stopped after one step or at the end), so that the next ones are reused.
+    held = [it_cls() for _ in range(8)]
+    used = [iter(make(cls)) for _ in range(8)]
+    for k, it in enumerate(used):
+        for _ in range(n if k % 2 else 1):
+            next(it)
     del it, used
-    fresh = [iterator_class(cls)() for _ in range(6)]
-    assert all(list(it) == list(iterator_class(cls)()) for it in fresh)
-    zero = cls()
-    again = [iter(zero) for _ in range(6)]
-    assert all(list(it) == list(zero) for it in again)
-    v = make(cls)
-    assert all(list(iter(v)) == expected_items(cls) for _ in range(6))
+    for it in [it_cls() for _ in range(4)]:
+        assert [getattr(it, name) for name in "xyzw"[:n]] == zeros
+        items = list(it)
+        assert items == zeros and type(items[0]) is type(zeros[0])
+    for _ in range(2):
+        assert list(iter(cls())) == zeros
+    for _ in range(2):
+        assert list(iter(make(cls))) == expected_items(cls)
+    del held
 
 
 # Under PYTHONMALLOC=malloc (the sanitizer run) no blocks are counted.
