@@ -164,19 +164,45 @@ def test_is_close_of_components(a, b, tolerances, expected):
     assert Vec2(b, 7).is_close(Vec2(a, 7), **tolerances) is expected
 
 
+NEXT_AFTER_3 = 3 + 2.0**-51  # the double after 3.0
+
+
 def test_is_close_sees_extended_precision():
     assert beyond_double().is_close(Vec2(1, 0), rel_tol=0, abs_tol=0) is False
     assert beyond_double().is_close(Vec2(1, 0), rel_tol=0, abs_tol=2e-17) is True
+    # 4 + 2**-60 against 1: the difference 3 + 2**-60 is exact in 80 bits and
+    # would round to 3.0 as a double.
+    a, b = Vec2(4, 0) + Vec2(2.0**-60, 0), Vec2(1, 0)
+    for x, y in ((a, b), (b, a)):
+        assert x.is_close(y, rel_tol=0, abs_tol=3.0) is False
+        assert x.is_close(y, rel_tol=0, abs_tol=NEXT_AFTER_3) is True
+    # |a * 0.75| is 3 + 3 * 2**-62, just short of the difference
+    assert a.is_close(b, rel_tol=0.75, abs_tol=0) is False
+    assert a.is_close(b, rel_tol=0.75 + 2.0**-52, abs_tol=0) is True
 
 
-def test_integer_is_close_converts_exactly():
-    assert Vec2i(10**10, 0).is_close(Vec2i(10**10 + 5, 0)) is True
-    # no int64 wrap in the difference
-    assert Vec2i(2**63 - 1, 0).is_close(Vec2i(-(2**63), 0)) is False
-    assert Vec2i(-(2**63), 0).is_close(Vec2i(2**63 - 1, 0)) is False
-    # no rounding through double
-    assert Vec2i(2**60 + 1, 0).is_close(Vec2i(2**60, 0), 0, 0.5) is False
-    assert Vec2i(2**60 + 1, 0).is_close(Vec2i(2**60, 0), 0, 1) is True
+@pytest.mark.parametrize(
+    "a, b, tolerances, expected",
+    [
+        ((10**10, 0), (10**10 + 5, 0), (), True),
+        # no int64 wrap in the difference
+        ((2**63 - 1, 0), (-(2**63), 0), (), False),
+        ((-(2**63), 0), (2**63 - 1, 0), (), False),
+        # no rounding of the components through double
+        ((2**60 + 1, 0), (2**60, 0), (0, 0.5), False),
+        ((2**60 + 1, 0), (2**60, 0), (0, 1), True),
+        # no rounding of the difference through double: 2**62 + 1 and
+        # 2**63 + 1 are exact in 80 bits and round down as doubles
+        ((0, 2**62 + 1), (0, 0), (0, 2.0**62), False),
+        ((0, 0), (0, 2**62 + 1), (0, 2.0**62), False),
+        ((0, 2**62 + 1), (0, 0), (0, 2.0**62 * (1 + 2**-52)), True),
+        ((2**62 + 1, 0), (-(2**62), 0), (0, 2.0**63), False),
+        ((-(2**62), 0), (2**62 + 1, 0), (0, 2.0**63), False),
+        ((2**62 + 1, 0), (-(2**62), 0), (0, 2.0**63 * (1 + 2**-52)), True),
+    ],
+)
+def test_integer_is_close_converts_exactly(a, b, tolerances, expected):
+    assert Vec2i(*a).is_close(Vec2i(*b), *tolerances) is expected
 
 
 @pytest.mark.parametrize("cls", ALL_CLASSES)
