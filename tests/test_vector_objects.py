@@ -3,6 +3,7 @@
 import ctypes
 import gc
 import json
+import math
 import operator
 import sys
 import weakref
@@ -381,6 +382,55 @@ def test_typed_arithmetic_matches_the_operators(cls, op):
         del result
         assert sys.getrefcount(target) == refs
         assert comps(target) == comps(binary(a, other))
+
+
+INT64_MIN, INT64_MAX = -(2**63), 2**63 - 1
+
+
+@pytest.mark.parametrize(
+    "make, expected",
+    [
+        # what no int64 holds: NaN gives 0, the rest the nearer end of the range
+        (lambda F, I: F(math.nan), 0),
+        (lambda F, I: F(-math.nan), 0),
+        (lambda F, I: F(math.inf), INT64_MAX),
+        (lambda F, I: F(-math.inf), INT64_MIN),
+        (lambda F, I: F(1e300), INT64_MAX),
+        (lambda F, I: F(-1e300), INT64_MIN),
+        (lambda F, I: F(2.0**64), INT64_MAX),
+        (lambda F, I: F(2.0**63), INT64_MAX),
+        (lambda F, I: F(I(INT64_MAX)) + 1, INT64_MAX),
+        (lambda F, I: F(I(INT64_MIN)) - 2, INT64_MIN),
+        # inside the range: truncation toward zero of the 80-bit value
+        (lambda F, I: F(I(INT64_MAX)), INT64_MAX),
+        (lambda F, I: F(I(INT64_MAX)) - 1, INT64_MAX - 1),
+        (lambda F, I: F(-(2.0**63)), INT64_MIN),
+        (lambda F, I: F(I(INT64_MIN)) + 0.5, INT64_MIN + 1),
+        (lambda F, I: F(I(2**62)) + 0.5, 2**62),
+        (lambda F, I: F(-1.9), -1),
+    ],
+    ids=[
+        "nan", "-nan", "inf", "-inf", "1e300", "-1e300", "2**64", "2**63", "max+1", "min-2",
+        "max", "max-1", "min", "min+0.5", "2**62+0.5", "-1.9",
+    ],
+)
+@pytest.mark.parametrize("cls", [Vec2i, Vec3i, Vec4i])
+def test_typed_integer_form_from_floats_never_fails(cls, make, expected):
+    # The typed form cannot report an error where __init__ raises: it stores
+    # the nearest int64 instead.
+    _, ops = table(cls)
+    v = cls(7)
+    ops["___init___2"](v, make(OTHER_KIND[cls], cls))
+    assert comps(v) == (expected,) * DIM[cls]
+
+
+@pytest.mark.parametrize("cls", [Vec2i, Vec3i, Vec4i])
+def test_typed_integer_form_converts_each_component(cls):
+    _, ops = table(cls)
+    n = DIM[cls]
+    v = cls(7)
+    ops["___init___2"](v, OTHER_KIND[cls](*[math.nan, -math.inf, 2.0**70, -7.5][:n]))
+    assert comps(v) == (0, INT64_MIN, INT64_MAX, -7)[:n]
 
 
 @pytest.mark.parametrize("cls", [Vec2i, Vec3i, Vec4i])
