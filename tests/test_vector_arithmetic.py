@@ -390,17 +390,6 @@ def test_in_place_float_keeps_80_bits():
     assert third.x == float(L(1) / L(3) - L(1 / 3)) != 0.0
 
 
-def test_matmul_in_place_rebinds_the_name():
-    v = Vec2(1, 2)
-    old = v
-    v @= Vec2(3, 4)
-    assert type(v) is float and v == 11.0
-    assert comps(old) == (1.0, 2.0)
-    k = Vec3i(1, 2, 3)
-    k @= Vec3i(1, 1, 1)
-    assert type(k) is int and k == 6
-
-
 # --- unary operators ---------------------------------------------------------------------------
 
 
@@ -422,6 +411,21 @@ def test_negation(v, expected):
     assert type(result) is type(v) and result is not v
     assert same(comps(result), expected)
     assert same(comps(v), before)
+
+
+@pytest.mark.parametrize("cls", CLASSES)
+def test_unary_docstrings(cls):
+    assert cls.__neg__.__doc__ == "Return the inverse vector."
+    assert cls.__pos__.__doc__ == "Return a copy of this vector."
+    # The wrappers still work after the docstring was attached.
+    assert comps(cls.__neg__(cls(1))) == comps(cls(-1))
+    assert comps(cls.__pos__(cls(1))) == comps(cls(1))
+    # Each class has wrappers of its own: the interpreter's are left as they
+    # were, and so are the slots without a docstring of their own.
+    assert int.__neg__.__doc__ == "-self"
+    assert float.__pos__.__doc__ == "+self"
+    assert cls.__add__.__doc__ == "Return self+value."
+    assert cls.__iadd__.__doc__ == "Return self+=value."
 
 
 @pytest.mark.parametrize("cls", CLASSES)

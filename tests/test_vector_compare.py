@@ -94,8 +94,11 @@ def test_integer_components_compare_exactly():
 @pytest.mark.parametrize("op", [operator.lt, operator.le, operator.gt, operator.ge])
 def test_ordering_is_not_supported(cls, op):
     a, b = make(cls), make(cls)
-    with pytest.raises(TypeError, match="not supported between instances"):
+    with pytest.raises(TypeError, match="not supported between instances") as e:
         op(a, b)
+    assert entries(e.value) == []
+    with pytest.raises(TypeError, match="not supported between instances"):
+        op(a, 2)
     slot = getattr(cls, f"__{op.__name__}__")
     assert slot(a, b) is NotImplemented
 
@@ -108,6 +111,9 @@ def test_comparison_docstrings(cls):
     assert cls.is_close.__doc__ == (
         "Determine if the two vectors are close enough.\n\n        See Also: `math.is_close()`\n        "
     )
+    # Each class has wrappers of its own: the interpreter's are left as they were.
+    assert object.__eq__.__doc__ == "Return self==value."
+    assert object.__ne__.__doc__ == "Return self!=value."
 
 
 # ---------------------------------------------------------------------------
@@ -414,7 +420,9 @@ def _integer_vector_hash(*fields):
         (Vec2(1.0, 0.0), -9223372036854775808),
         (Vec2(2.0, 0.0), -9223372036854775808),
         (Vec2(-0.5, 0.0), -9223372036854775808),
+        (Vec2(0.5, 0.0), -9223372036854775808),
         (Vec2(1.5, 0.0), -4611686018427387904),
+        (Vec2(0.1, 0.0), -3689348814741909504),
         (Vec2(0.0, 0.0), 0),
         (Vec2(-0.0, 0.0), 0),
         (Vec3(1.0, 2.0, 3.0), -9223370937344196608),
@@ -449,12 +457,6 @@ def _significand(d):
     return _signed(int(math.frexp(abs(d))[0] * 2**64))
 
 
-def test_significand_model_matches_the_known_values():
-    assert [_significand(d) for d in (1.0, 2.0, 0.5, -0.5)] == [-(2**63)] * 4
-    assert _significand(1.5) == -(2**62)
-    assert _significand(0.1) == -3689348814741909504
-
-
 @pytest.mark.parametrize(
     "fields",
     [
@@ -475,7 +477,6 @@ def test_float_hash_follows_the_rotate_and_xor_rule(fields):
 def test_hash_never_gives_minus_one():
     assert hash(Vec2(0.0, 2 - 2**-31)) == -2
     assert hash(Vec2(-0.0, -(2 - 2**-31))) == -2
-    assert _integer_vector_hash(-1, -1, -1) == -2
     assert hash(Vec3i(-1, -1, -1)) == -2
     assert hash(Vec2i(0, -2)) == -2
 

@@ -97,28 +97,6 @@ def test_iterator_classes_have_no_table(cls):
 
 
 @pytest.mark.parametrize("cls", CLASSES)
-def test_slot_wrapper_docstrings_belong_to_each_class(cls):
-    name = cls.__name__
-    assert cls.__neg__.__doc__ == "Return the inverse vector."
-    assert cls.__pos__.__doc__ == "Return a copy of this vector."
-    eq_doc = f"Perform exact comparison.\n\n        See Also: `{name}.is_close()`\n        "
-    assert cls.__eq__.__doc__ == eq_doc
-    assert cls.__ne__.__doc__ == eq_doc
-    # The wrappers still work after the docstring was attached.
-    assert comps(cls.__neg__(cls(1))) == comps(cls(-1))
-    # Undocumented slots keep the interpreter's text.
-    assert cls.__add__.__doc__ == "Return self+value."
-    assert cls.__iadd__.__doc__ == "Return self+=value."
-
-
-def test_interpreter_slot_records_are_left_alone():
-    assert object.__eq__.__doc__ == "Return self==value."
-    assert object.__ne__.__doc__ == "Return self!=value."
-    assert int.__neg__.__doc__ == "-self"
-    assert float.__pos__.__doc__ == "+self"
-
-
-@pytest.mark.parametrize("cls", CLASSES)
 def test_component_properties_have_no_docstring(cls):
     for c in "xyzw"[: DIM[cls]]:
         assert cls.__dict__[c].__doc__ is None
@@ -134,8 +112,6 @@ UNSUPPORTED = [
     operator.lshift,
     operator.rshift,
     operator.and_,
-    operator.lt,
-    operator.ge,
 ]
 
 
@@ -161,12 +137,6 @@ def test_unary_and_other_protocols_without_a_slot(cls):
     with pytest.raises(TypeError):
         memoryview(v)
     assert not hasattr(v, "__str__") or type(v).__str__ is object.__str__
-
-
-@pytest.mark.parametrize("cls", [Vec2, Vec4, Vec2i, Vec4i])
-def test_only_3d_vectors_have_xor(cls):
-    with pytest.raises(TypeError, match=r"unsupported operand type\(s\) for \^"):
-        cls(1) ^ cls(2)
 
 
 # --- __new__ ---------------------------------------------------------------------------------

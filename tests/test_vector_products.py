@@ -127,8 +127,9 @@ def test_float_cross_keeps_extended_precision():
 @pytest.mark.parametrize("cls", [Vec2, Vec4, Vec2i, Vec4i])
 def test_only_3d_vectors_have_a_cross_product(cls):
     assert not hasattr(cls, "__xor__")
-    with pytest.raises(TypeError):
-        cls() ^ cls()
+    with pytest.raises(TypeError, match=r"^unsupported operand type\(s\) for \^: ") as e:
+        cls(1) ^ cls(2)
+    assert entries(e.value) == []
 
 
 # ---------------------------------------------------------------------------
@@ -411,18 +412,31 @@ def test_distance_methods_take_exactly_one_positional_argument(cls):
             assert entries(e.value) == []
 
 
-def test_in_place_forms_rebind_to_the_binary_result():
-    v = Vec2(1, 2)
-    keep = v
-    v @= Vec2(3, 4)
-    assert v == 11.0
-    v = Vec2(0, 0)
-    v |= Vec2(3, 4)
-    assert v == 5.0
-    v = Vec3i(1, 0, 0)
-    v ^= Vec3i(0, 1, 0)
-    assert v == Vec3i(0, 0, 1)
-    assert keep == Vec2(1, 2)
+@pytest.mark.parametrize(
+    "v, op, other, expected",
+    [
+        (Vec2(1, 2), "@=", Vec2(3, 4), 11.0),
+        (Vec3i(1, 2, 3), "@=", Vec3i(1, 1, 1), 6),
+        (Vec2(0, 0), "|=", Vec2(3, 4), 5.0),
+        (Vec4i(0, 0, 0, 0), "|=", Vec4i(0, 0, 3, 4), 5.0),
+        (Vec3i(1, 0, 0), "^=", Vec3i(0, 1, 0), Vec3i(0, 0, 1)),
+        (Vec3(1, 0, 0), "^=", Vec3(0, 1, 0), Vec3(0, 0, 1)),
+    ],
+)
+def test_in_place_forms_rebind_to_the_binary_result(v, op, other, expected):
+    # There are no in-place slots for these: the name is bound to the result
+    # of the binary operator, and the former object is left as it was.
+    before = components(v)
+    name = v
+    if op == "@=":
+        name @= other
+    elif op == "|=":
+        name |= other
+    else:
+        name ^= other
+    assert type(name) is type(expected) and name == expected
+    assert name is not v
+    assert components(v) == before
 
 
 @pytest.mark.parametrize("cls", ALL_CLASSES)
