@@ -1,6 +1,7 @@
 """Shared calling, conversion and error conventions, seen through the vector classes."""
 
 import math
+import operator
 import warnings
 from operator import methodcaller
 
@@ -386,63 +387,73 @@ def test_scalar_operands_of_float_vectors_use_the_float_conversion():
 # --- argument count and keywords, typed arguments -------------------------------------------------
 
 
-@pytest.mark.parametrize("cls", CLASSES)
-@pytest.mark.parametrize(
-    "args, kwargs, message",
-    [
-        ((), {}, "is_close() takes at least 1 positional argument (0 given)"),
-        ((), {"rel_tol": 1.0}, "is_close() takes at least 1 positional argument (0 given)"),
-        ("v", {"rel_tol": 1.0, "abs_tol": 1.0, "x": 1}, "is_close() got an unexpected keyword argument 'x'"),
-        ("v", {"other": None}, "is_close() got an unexpected keyword argument 'other'"),
-        ("v11", {"rel_tol": 1.0}, "is_close() got multiple values for keyword argument 'rel_tol'"),
-        ("v1", {"abs_tol": 1.0, "rel_tol": 1.0}, "is_close() got multiple values for keyword argument 'rel_tol'"),
-        # the first wrong keyword in the order of the call is named
-        ("v11", {"x": 1, "abs_tol": 1.0}, "is_close() got an unexpected keyword argument 'x'"),
-        ("v11", {"abs_tol": 1.0, "x": 1}, "is_close() got multiple values for keyword argument 'abs_tol'"),
-        ("v111", {}, "is_close() takes at most 3 positional arguments (4 given)"),
-        (("n", "n", "n", "n"), {}, "is_close() takes at most 3 positional arguments (4 given)"),
-    ],
-)
-def test_count_and_keywords_of_a_method_with_keyword_parameters(cls, args, kwargs, message, entries):
-    v = cls(1)
-    values = {"v": v, "1": 1.0, "n": None}
-    with pytest.raises(TypeError) as e:
-        v.is_close(*[values[a] for a in args], **kwargs)
-    assert e.value.args == (message,)
-    assert entries(e) == [entry(f"{cls.__name__}.is_close")]
+class Reflecting:
+    """Would answer every reflected operator, if it were ever asked."""
+
+    def __rmatmul__(self, other):
+        return "reflected"
+
+    __ror__ = __rxor__ = __rmatmul__
+
+
+def takes_other(cls):
+    """The operations whose `other` must be exactly a vector of the receiver's class."""
+    operations = {
+        "is_close": cls.is_close,
+        "distance_to": cls.distance_to,
+        "distance_sqr_to": cls.distance_sqr_to,
+        "@": operator.matmul,
+        "|": operator.or_,
+    }
+    if cls in (Vec3, Vec3i):
+        operations["^"] = operator.xor
+    return operations
+
+
+def type_name(obj):
+    return f"vornik._vornik.{type(obj).__name__}" if type(obj) in CLASSES else type(obj).__name__
 
 
 @pytest.mark.parametrize("cls", CLASSES)
 def test_typed_argument_refusal_adds_no_entry(cls, entries):
-    name = cls.__name__
     v = cls(1)
-    other = {Vec2: Vec2i, Vec3: Vec3i, Vec4: Vec4i, Vec2i: Vec2, Vec3i: Vec3, Vec4i: Vec4}[cls]
-    for method in (v.distance_to, v.distance_sqr_to, v.is_close):
-        for argument, type_name in ((None, "NoneType"), (1, "int"), (other(1), f"vornik._vornik.{other.__name__}")):
+    wrong = [None, 1, 2.5, True, (1, 2, 3, 4), Reflecting()] + [other(1) for other in CLASSES if other is not cls]
+    for name, operation in takes_other(cls).items():
+        for other in wrong:
             with pytest.raises(TypeError) as e:
-                method(argument)
+                operation(v, other)
             assert e.value.args == (
-                f"Argument 'other' has incorrect type (expected vornik._vornik.{name}, got {type_name})",
-            )
-            assert entries(e) == []
+                f"Argument 'other' has incorrect type (expected vornik._vornik.{cls.__name__}, "
+                f"got {type_name(other)})",
+            ), (name, other)
+            assert entries(e) == [], (name, other)
 
 
 @pytest.mark.parametrize("cls", CLASSES)
 def test_counts_the_interpreter_checks_add_no_entry(cls, entries):
     v = cls(1)
     name = cls.__name__
-    cases = [
-        (methodcaller("distance_to"), f"{name}.distance_to() takes exactly one argument (0 given)"),
-        (methodcaller("distance_sqr_to", v, v), f"{name}.distance_sqr_to() takes exactly one argument (2 given)"),
-        (methodcaller("distance_to", other=v), f"{name}.distance_to() takes no keyword arguments"),
-        (methodcaller("__repr__", 1), f"{name}.__repr__() takes no arguments (1 given)"),
-        (methodcaller("__repr__", a=1), f"{name}.__repr__() takes no keyword arguments"),
+    cases = []
+    for method in ("distance_to", "distance_sqr_to"):
+        cases += [
+            (v, methodcaller(method), f"{name}.{method}() takes exactly one argument (0 given)"),
+            (v, methodcaller(method, v, v), f"{name}.{method}() takes exactly one argument (2 given)"),
+            (v, methodcaller(method, other=v), f"{name}.{method}() takes no keyword arguments"),
+        ]
+    it, it_name = iter(v), type(iter(v)).__name__
+    cases += [
+        (v, methodcaller("__repr__", 1), f"{name}.__repr__() takes no arguments (1 given)"),
+        (v, methodcaller("__repr__", a=1), f"{name}.__repr__() takes no keyword arguments"),
+        (it, methodcaller("__next__", 1), f"{it_name}.__next__() takes no arguments (1 given)"),
+        (it, methodcaller("__next__", a=1), f"{it_name}.__next__() takes no keyword arguments"),
     ]
-    for call, message in cases:
+    for obj, call, message in cases:
         with pytest.raises(TypeError) as e:
-            call(v)
+            call(obj)
         assert e.value.args == (message,)
         assert entries(e) == []
+    # the refused calls stepped nothing
+    assert next(it) == v.x
 
 
 # --- deletion refusals and the traceback entry ------------------------------------------------------

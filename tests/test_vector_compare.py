@@ -265,51 +265,43 @@ def test_is_close_takes_tolerances_by_position_or_keyword(args, kwargs):
     assert Vec2(1, 2).is_close(args[0]) is False
 
 
+SAME = object()  # stands for a vector of the receiver's class
+
+
 @pytest.mark.parametrize(
     "args, kwargs, message",
     [
         ((), {}, "is_close() takes at least 1 positional argument (0 given)"),
-        ((), {"other": Vec2()}, "is_close() takes at least 1 positional argument (0 given)"),
+        ((), {"other": SAME}, "is_close() takes at least 1 positional argument (0 given)"),
+        ((), {"rel_tol": 1.0}, "is_close() takes at least 1 positional argument (0 given)"),
         ((), {"rel_tol": 1, "abs_tol": 1}, "is_close() takes at least 1 positional argument (0 given)"),
-        ((Vec2(), 1, 2, 3), {}, "is_close() takes at most 3 positional arguments (4 given)"),
-        ((Vec2(), 1, 2, 3, 4), {"bogus": 1}, "is_close() takes at most 3 positional arguments (5 given)"),
-        ((Vec2(),), {"other": Vec2()}, "is_close() got an unexpected keyword argument 'other'"),
-        ((Vec2(),), {"rtol": 1}, "is_close() got an unexpected keyword argument 'rtol'"),
-        ((Vec2(), 1), {"rel_tol": 1}, "is_close() got multiple values for keyword argument 'rel_tol'"),
-        ((Vec2(), 1, 2), {"abs_tol": 1}, "is_close() got multiple values for keyword argument 'abs_tol'"),
+        ((SAME, 1, 2, 3), {}, "is_close() takes at most 3 positional arguments (4 given)"),
+        ((None, None, None, None), {}, "is_close() takes at most 3 positional arguments (4 given)"),
+        ((SAME, 1, 2, 3, 4), {"bogus": 1}, "is_close() takes at most 3 positional arguments (5 given)"),
+        ((SAME,), {"other": SAME}, "is_close() got an unexpected keyword argument 'other'"),
+        ((SAME,), {"other": None}, "is_close() got an unexpected keyword argument 'other'"),
+        ((SAME,), {"rtol": 1}, "is_close() got an unexpected keyword argument 'rtol'"),
+        ((SAME,), {"rel_tol": 1.0, "abs_tol": 1.0, "x": 1}, "is_close() got an unexpected keyword argument 'x'"),
+        ((SAME, 1), {"rel_tol": 1}, "is_close() got multiple values for keyword argument 'rel_tol'"),
+        ((SAME, 1, 1), {"rel_tol": 1.0}, "is_close() got multiple values for keyword argument 'rel_tol'"),
+        ((SAME, 1), {"abs_tol": 1.0, "rel_tol": 1.0}, "is_close() got multiple values for keyword argument 'rel_tol'"),
+        ((SAME, 1, 2), {"abs_tol": 1}, "is_close() got multiple values for keyword argument 'abs_tol'"),
         # the first wrong keyword in call order is named
-        ((Vec2(), 1), {"bogus": 1, "rel_tol": 2}, "is_close() got an unexpected keyword argument 'bogus'"),
-        ((Vec2(), 1), {"rel_tol": 2, "bogus": 1}, "is_close() got multiple values for keyword argument 'rel_tol'"),
+        ((SAME, 1), {"bogus": 1, "rel_tol": 2}, "is_close() got an unexpected keyword argument 'bogus'"),
+        ((SAME, 1), {"rel_tol": 2, "bogus": 1}, "is_close() got multiple values for keyword argument 'rel_tol'"),
+        ((SAME, 1, 1), {"x": 1, "abs_tol": 1.0}, "is_close() got an unexpected keyword argument 'x'"),
+        ((SAME, 1, 1), {"abs_tol": 1.0, "x": 1}, "is_close() got multiple values for keyword argument 'abs_tol'"),
     ],
 )
-@pytest.mark.parametrize("cls", [Vec2, Vec3i])
-def test_is_close_argument_errors(cls, args, kwargs, message):
-    with pytest.raises(TypeError) as e:
-        cls().is_close(*args, **kwargs)
-    assert str(e.value) == message
-    assert entries(e.value) == [f"vornik._vornik.{cls.__name__}.is_close"]
-
-
 @pytest.mark.parametrize("cls", ALL_CLASSES)
-@pytest.mark.parametrize("other", [None, 5, (1, 2, 3, 4)])
-def test_is_close_other_must_be_the_same_class(cls, other):
+def test_is_close_argument_errors(cls, args, kwargs, message):
+    v = cls(1)
+    args = [v if a is SAME else a for a in args]
+    kwargs = {k: v if a is SAME else a for k, a in kwargs.items()}
     with pytest.raises(TypeError) as e:
-        cls().is_close(other)
-    assert str(e.value) == (
-        f"Argument 'other' has incorrect type (expected vornik._vornik.{cls.__name__}, "
-        f"got {type(other).__name__})"
-    )
-    assert entries(e.value) == []
-
-
-def test_is_close_other_of_another_vector_class():
-    with pytest.raises(TypeError) as e:
-        Vec3(1, 2, 3).is_close(Vec2(1, 2))
-    assert str(e.value) == (
-        "Argument 'other' has incorrect type (expected vornik._vornik.Vec3, got vornik._vornik.Vec2)"
-    )
-    with pytest.raises(TypeError, match=r"expected vornik\._vornik\.Vec2i, got vornik\._vornik\.Vec2\)"):
-        Vec2i().is_close(Vec2())
+        v.is_close(*args, **kwargs)
+    assert e.value.args == (message,)
+    assert entries(e.value) == [f"vornik._vornik.{cls.__name__}.is_close"]
 
 
 @pytest.mark.parametrize(

@@ -201,10 +201,6 @@ def test_next_method_stands_beside_the_slot():
     method = type(it).__dict__["__next__"]
     assert type(method).__name__ == "method_descriptor"
     assert method.__doc__ is None
-    with pytest.raises(TypeError) as e:
-        it.__next__(1)
-    assert entries(e.value) == []
-    assert next(it) == 1.0
 
 
 # ---------------------------------------------------------------------------

@@ -318,70 +318,8 @@ def test_metric_properties_are_read_only(cls, name):
 
 
 # ---------------------------------------------------------------------------
-# Operands
-
-
-def _operations(cls):
-    ops = {
-        "@": lambda a, b: a @ b,
-        "|": lambda a, b: a | b,
-        "distance_to": lambda a, b: a.distance_to(b),
-        "distance_sqr_to": lambda a, b: a.distance_sqr_to(b),
-    }
-    if cls in (Vec3, Vec3i):
-        ops["^"] = lambda a, b: a ^ b
-    return ops
-
-
-class Reflecting:
-    """Would answer every reflected operator, if it were ever asked."""
-
-    def __rmatmul__(self, other):
-        return "reflected"
-
-    __ror__ = __rxor__ = __rmatmul__
-
-
-@pytest.mark.parametrize("cls", ALL_CLASSES)
-@pytest.mark.parametrize(
-    "other, got",
-    [
-        (2, "int"),
-        (2.5, "float"),
-        (None, "NoneType"),
-        ((1, 2, 3, 4), "tuple"),
-        (Reflecting(), "Reflecting"),
-    ],
-)
-def test_wrong_other_raises_typed_argument_error_without_entry(cls, other, got):
-    v = cls()
-    for name, op in _operations(cls).items():
-        with pytest.raises(TypeError) as e:
-            op(v, other)
-        assert str(e.value) == (
-            f"Argument 'other' has incorrect type (expected vornik._vornik.{cls.__name__}, got {got})"
-        ), name
-        assert entries(e.value) == [], name
-
-
-@pytest.mark.parametrize(
-    "v, other",
-    [
-        (Vec2(1, 2), Vec3(1, 2, 3)),
-        (Vec2(1, 2), Vec2i(1, 2)),
-        (Vec3i(1, 2, 3), Vec3(1, 2, 3)),
-        (Vec4(), Vec4i()),
-    ],
-)
-def test_vector_of_another_class_is_refused(v, other):
-    for name, op in _operations(type(v)).items():
-        with pytest.raises(TypeError) as e:
-            op(v, other)
-        assert str(e.value) == (
-            f"Argument 'other' has incorrect type (expected vornik._vornik.{type(v).__name__}, "
-            f"got vornik._vornik.{type(other).__name__})"
-        ), name
-        assert entries(e.value) == []
+# Operands (an `other` of the wrong class: the typed-argument table of
+# test_conventions.py)
 
 
 @pytest.mark.parametrize("cls", [Vec2, Vec3i])
@@ -400,16 +338,6 @@ def test_reflected_slot_wrappers_compute_with_operands_swapped():
     assert a.__rmatmul__(b) == 32
     assert a.__rxor__(b) == b ^ a
     assert Vec2(0, 0).__ror__(Vec2(3, 4)) == 5.0
-
-
-@pytest.mark.parametrize("cls", [Vec2, Vec4i])
-def test_distance_methods_take_exactly_one_positional_argument(cls):
-    v = cls()
-    for method in (v.distance_to, v.distance_sqr_to):
-        for call in (lambda: method(), lambda: method(v, v), lambda: method(other=v)):
-            with pytest.raises(TypeError) as e:
-                call()
-            assert entries(e.value) == []
 
 
 @pytest.mark.parametrize(

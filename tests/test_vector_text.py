@@ -6,7 +6,6 @@ import pytest
 from hypothesis import given, settings
 from hypothesis import strategies as st
 
-from entries import entries
 from vornik import Vec2, Vec2i, Vec3, Vec3i, Vec4, Vec4i
 
 INF = float("inf")
@@ -53,9 +52,6 @@ def test_repr_is_a_method_beside_the_slot(cls):
     assert type(method).__name__ == "method_descriptor"
     assert method.__doc__ is None
     assert cls.__str__ is object.__str__
-    with pytest.raises(TypeError) as e:
-        cls().__repr__(1)
-    assert entries(e.value) == []
 
 
 @settings(max_examples=3000, deadline=None)
