@@ -156,7 +156,8 @@ def test_failure_to_make_the_text_propagates(entries):
     assert (v.x, v.y, v.z, v.w) == (1, 2, 3, 4)
 
 
-def test_dispatch_error_is_the_type_error_found_at_import(run_child):
+def test_dispatch_and_index_errors_are_the_builtins_found_at_import(run_child):
+    # KeyError cannot be replaced before the import: the import system needs it.
     code, out, err = run_child(
         """
         import builtins
@@ -164,23 +165,35 @@ def test_dispatch_error_is_the_type_error_found_at_import(run_child):
         class Found(TypeError):
             pass
         builtins.TypeError = Found
-        from vornik import Vec2
+        from vornik import Vec2, Vec3i
         builtins.TypeError = original
         class Later(TypeError):
             pass
+        class Impostor(Exception):
+            pass
         builtins.TypeError = Later
-        for call in (lambda: Vec2(1) + "a", lambda: Vec2("a"), lambda: Vec2(1, 2, 3)):
+        builtins.KeyError = Impostor
+        calls = (
+            lambda: Vec2(1) + "a",
+            lambda: Vec2("a"),
+            lambda: Vec2(1, 2, 3),
+            lambda: Vec2()[5],
+            lambda: Vec3i().__setitem__(-1, 0),
+        )
+        for call in calls:
             try:
                 call()
             except BaseException as e:
-                print(type(e).__name__, e)
+                print(type(e).__module__, type(e).__name__, e.args)
         """
     )
     assert code == 0, err
     assert out.splitlines() == [
-        "Found The 2th parameter expected Vec2 | float | int, got a",
-        "Found The 2th parameter expected float | int | Vec2i | Vec2 | None, got a",
-        "TypeError __init__() takes at most 2 positional arguments (3 given)",
+        "__main__ Found ('The 2th parameter expected Vec2 | float | int, got a',)",
+        "__main__ Found ('The 2th parameter expected float | int | Vec2i | Vec2 | None, got a',)",
+        "builtins TypeError ('__init__() takes at most 2 positional arguments (3 given)',)",
+        "builtins KeyError ('Vec2 index out of range: 5',)",
+        "builtins KeyError ('Vec3i index out of range: -1',)",
     ]
 
 
@@ -305,25 +318,6 @@ def test_exception_of_a_scalar_operands_own_conversion_passes_on(entries):
         v -= RefusingInt(2)
     assert entries(e) == [entry("Vec2.__isub__"), python_frame(RefusingInt.__float__)]
     assert v is alias and (v.x, v.y) == (1.0, 2.0)
-
-
-@pytest.mark.parametrize(
-    "index, exc, message",
-    [
-        (2**31, OverflowError, "value too large to convert to int"),
-        (-(2**31) - 1, OverflowError, "value too large to convert to int"),
-        (2**63 - 1, OverflowError, "value too large to convert to int"),
-        (2**63, OverflowError, "Python int too large to convert to C long"),
-        (-(2**64), OverflowError, "Python int too large to convert to C long"),
-        ("1", TypeError, "an integer is required"),
-        (IndexOnly(), TypeError, "an integer is required"),
-    ],
-)
-def test_32_bit_conversion_of_a_vector_index(index, exc, message, entries):
-    with pytest.raises(exc) as e:
-        Vec2(1, 2)[index]
-    assert type(e.value) is exc and e.value.args == (message,)
-    assert entries(e) == [entry("Vec2.__getitem__")]
 
 
 # --- float conversion ---------------------------------------------------------------------------
@@ -457,17 +451,6 @@ def test_counts_the_interpreter_checks_add_no_entry(cls, entries):
 
 
 # --- deletion refusals and the traceback entry ------------------------------------------------------
-
-
-@pytest.mark.parametrize("cls", CLASSES)
-def test_item_deletion_is_refused(cls, entries):
-    v = cls(1)
-    for key in (0, 5, "a"):
-        with pytest.raises(NotImplementedError) as e:
-            del v[key]
-        assert e.value.args == (f"Subscript deletion not supported by vornik._vornik.{cls.__name__}",)
-        assert entries(e) == []
-    assert v.x == 1
 
 
 def test_entry_is_a_frame_in_the_module_namespace():

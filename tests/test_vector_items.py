@@ -161,8 +161,9 @@ def test_index_out_of_range_raises_key_error(access, entry, cls, key):
         (2**31, OverflowError, "value too large to convert to int"),
         (-(2**31) - 1, OverflowError, "value too large to convert to int"),
         (2**63 - 1, OverflowError, "value too large to convert to int"),
-        (2**63, OverflowError, None),  # the interpreter's own message
-        (-(2**64), OverflowError, None),
+        # beyond 64 bits: the interpreter's own message
+        (2**63, OverflowError, "Python int too large to convert to C long"),
+        (-(2**64), OverflowError, "Python int too large to convert to C long"),
         (float("nan"), ValueError, "cannot convert float NaN to integer"),
         (float("inf"), OverflowError, "cannot convert float infinity to integer"),
         (IntLike("1"), TypeError, "__int__ returned non-int (type str)"),
@@ -174,11 +175,7 @@ def test_index_conversion_errors(access, entry, key, exc, message):
     v = Vec2(1, 2)
     with pytest.raises(exc) as e:
         access(v, key)
-    assert type(e.value) is exc
-    if message is None:
-        assert "value too large" not in str(e.value)
-    else:
-        assert str(e.value) == message
+    assert type(e.value) is exc and e.value.args == (message,)
     assert entries(e.value) == [f"vornik._vornik.Vec2.{entry}"]
     assert v == Vec2(1, 2)
 
@@ -207,32 +204,6 @@ def test_int_subclass_returned_by_int_draws_a_deprecation_warning():
             Vec2(1, 2)[IntLike(True)]
         assert str(e.value) == message
         assert entries(e.value) == ["vornik._vornik.Vec2.__getitem__"]
-
-
-def test_key_error_comes_from_the_builtin_found_at_start_up(run_child):
-    code, out, err = run_child(
-        """
-        import builtins
-        from vornik import Vec2, Vec3i
-
-        original = KeyError
-
-        class Impostor(Exception):
-            pass
-
-        builtins.KeyError = Impostor
-        for access in (lambda: Vec2()[5], lambda: Vec3i().__setitem__(-1, 0)):
-            try:
-                access()
-            except BaseException as e:
-                print(type(e) is original, e.args)
-        """
-    )
-    assert code == 0, err
-    assert out.splitlines() == [
-        "True ('Vec2 index out of range: 5',)",
-        "True ('Vec3i index out of range: -1',)",
-    ]
 
 
 # ---------------------------------------------------------------------------
@@ -394,18 +365,15 @@ def test_setitem_converts_key_then_value_then_checks_the_range(cls):
 
 
 @pytest.mark.parametrize("cls", ALL_CLASSES)
-@pytest.mark.parametrize("key", [0, "x", None, 99])
+@pytest.mark.parametrize("key", [0, 99, "x", None, "converting"])
 def test_item_deletion_is_refused_before_the_key_is_looked_at(cls, key):
+    log = []
+    if key == "converting":
+        key = Logged(log, "key", 0)
     v = make(cls)
     with pytest.raises(NotImplementedError) as e:
         del v[key]
-    assert str(e.value) == f"Subscript deletion not supported by vornik._vornik.{cls.__name__}"
+    assert e.value.args == (f"Subscript deletion not supported by vornik._vornik.{cls.__name__}",)
     assert entries(e.value) == []
     assert v == make(cls)
-
-
-def test_item_deletion_does_not_convert_the_key():
-    log = []
-    with pytest.raises(NotImplementedError):
-        del Vec2()[Logged(log, "key", 0)]
-    assert log == []
+    assert log == []  # the key was never converted
