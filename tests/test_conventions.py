@@ -2,7 +2,6 @@
 
 import math
 import operator
-import warnings
 from operator import methodcaller
 
 import pytest
@@ -197,92 +196,11 @@ def test_dispatch_and_index_errors_are_the_builtins_found_at_import(run_child):
     ]
 
 
-# --- integer conversion -------------------------------------------------------------------------
-
-
-def make(name, bases=(object,), **methods):
-    return type(name, bases, methods)
-
-
-IntOnly = make("IntOnly", __int__=lambda self: 42)
-IndexOnly = make("IndexOnly", __index__=lambda self: 42)
-IntAndIndex = make("IntAndIndex", __int__=lambda self: 7, __index__=lambda self: 8)
-FloatAndIndex = make("FloatAndIndex", __float__=lambda self: 7.5, __index__=lambda self: 8)
-TruncOnly = make("TruncOnly", __trunc__=lambda self: 42)
-IntMinusOne = make("IntMinusOne", __int__=lambda self: -1)
-IntHuge = make("IntHuge", __int__=lambda self: 2**64)
-IntStr = make("IntStr", __int__=lambda self: "7")
-IntFloat = make("IntFloat", __int__=lambda self: 7.0)
-IntBool = make("IntBool", __int__=lambda self: True)
-IntSubclass = make("IntSubclass", (int,), __int__=lambda self: 99, __index__=lambda self: 99)
-
-
-@pytest.mark.parametrize(
-    "value, expected",
-    [
-        (IntOnly(), 42),
-        (IntAndIndex(), 7),
-        (IntMinusOne(), -1),
-        (IntSubclass(5), 5),
-        (False, 0),
-        (-2.5, -2),
-        (2.0**62, 2**62),
-    ],
-)
-def test_integer_conversion(value, expected):
-    v = Vec2i(3)
-    v.x = value
-    assert type(v.x) is int and v.x == expected
-
-
-@pytest.mark.parametrize(
-    "value, exc, message",
-    [
-        (IndexOnly(), TypeError, "an integer is required"),
-        (TruncOnly(), TypeError, "an integer is required"),
-        ("7", TypeError, "an integer is required"),
-        (b"7", TypeError, "an integer is required"),
-        (slice(1), TypeError, "an integer is required"),
-        (1j, TypeError, "an integer is required"),
-        (IntStr(), TypeError, "__int__ returned non-int (type str)"),
-        (IntFloat(), TypeError, "__int__ returned non-int (type float)"),
-        (IntHuge(), OverflowError, None),
-        (2**63, OverflowError, None),
-        (math.nan, ValueError, "cannot convert float NaN to integer"),
-        (-math.inf, OverflowError, "cannot convert float infinity to integer"),
-    ],
-)
-def test_integer_conversion_failures(value, exc, message, entries):
-    v = Vec3i(3)
-    with pytest.raises(exc) as e:
-        v.y = value
-    assert type(e.value) is exc
-    if message is not None:
-        assert e.value.args == (message,)
-    assert entries(e) == [entry("Vec3i.y.__set__")]
-    assert (v.x, v.y, v.z) == (3, 3, 3)
-
-
-DEPRECATION = (
-    "__int__ returned non-int (type bool).  The ability to return an instance of a strict subclass "
-    "of int is deprecated, and may be removed in a future version of Python."
-)
-
-
-def test_int_subclass_from_int_draws_a_deprecation_warning(entries):
-    v = Vec4i(3)
-    with pytest.warns(DeprecationWarning) as record:
-        v.z = IntBool()
-    assert [str(w.message) for w in record] == [DEPRECATION]
-    assert v.z == 1
-    v.z = 3
-    with warnings.catch_warnings():
-        warnings.simplefilter("error", DeprecationWarning)
-        with pytest.raises(DeprecationWarning) as e:
-            v.z = IntBool()
-    assert e.value.args == (DEPRECATION,)
-    assert entries(e) == [entry("Vec4i.z.__set__")]
-    assert v.z == 3
+# --- conversions ----------------------------------------------------------------------------------
+# What the integer and float conversions accept and refuse is tested where a
+# value is converted: assigned to a component (test_vector_components.py),
+# used as an index (test_vector_items.py) or written to an iterator
+# (test_vector_iterators.py). Here: what they all share.
 
 
 class Failing:
@@ -320,51 +238,14 @@ def test_exception_of_a_scalar_operands_own_conversion_passes_on(entries):
     assert v is alias and (v.x, v.y) == (1.0, 2.0)
 
 
-# --- float conversion ---------------------------------------------------------------------------
-
-FloatOnly = make("FloatOnly", __float__=lambda self: 2.5)
-FloatMinusOne = make("FloatMinusOne", __float__=lambda self: -1.0)
-FloatStr = make("FloatStr", __float__=lambda self: "2.5")
-IndexHuge = make("IndexHuge", __index__=lambda self: 10**400)
-FloatOverridden = make("FloatOverridden", (float,), __float__=lambda self: 99.0)
-IntWithFloat = make("IntWithFloat", (int,), __float__=lambda self: 7.5)
+class FloatOverridden(float):
+    def __float__(self):
+        return 99.0
 
 
-@pytest.mark.parametrize(
-    "value, expected",
-    [
-        (FloatOnly(), 2.5),
-        (IndexOnly(), 42.0),
-        (FloatAndIndex(), 7.5),
-        (FloatMinusOne(), -1.0),
-        (FloatOverridden(0.25), 0.25),
-        (IntWithFloat(1), 7.5),
-        (2**53 + 1, 2.0**53),
-        (2**1024 - 2**970 - 1, 1.7976931348623157e308),
-    ],
-)
-def test_float_conversion(value, expected):
-    v = Vec2(3)
-    v.y = value
-    assert type(v.y) is float and v.y == expected
-
-
-@pytest.mark.parametrize(
-    "value, exc, message",
-    [
-        (IntOnly(), TypeError, "must be real number, not IntOnly"),
-        (FloatStr(), TypeError, "FloatStr.__float__ returned non-float (type str)"),
-        (IndexHuge(), OverflowError, "int too large to convert to float"),
-        (2**1024, OverflowError, "int too large to convert to float"),
-    ],
-)
-def test_float_conversion_failures(value, exc, message, entries):
-    v = Vec4(3)
-    with pytest.raises(exc) as e:
-        v.w = value
-    assert type(e.value) is exc and e.value.args == (message,)
-    assert entries(e) == [entry("Vec4.w.__set__")]
-    assert (v.x, v.w) == (3.0, 3.0)
+class IntWithFloat(int):
+    def __float__(self):
+        return 7.5
 
 
 def test_scalar_operands_of_float_vectors_use_the_float_conversion():

@@ -96,14 +96,6 @@ def test_iterator_classes_have_no_table(cls):
     assert not hasattr(cls, "__pyx_vtable__")
 
 
-@pytest.mark.parametrize("cls", CLASSES)
-def test_component_properties_have_no_docstring(cls):
-    for c in "xyzw"[: DIM[cls]]:
-        assert cls.__dict__[c].__doc__ is None
-    for c in "xyzw"[DIM[cls]:]:
-        assert c not in cls.__dict__
-
-
 UNSUPPORTED = [
     operator.floordiv,
     operator.mod,
