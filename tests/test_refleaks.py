@@ -5,7 +5,7 @@ Released instances are kept on per-class freelists of bounded size. A leaked
 instance would silently take a kept one instead of a fresh block, so while an
 operation is measured, every freelist is drained: as many instances of each
 class as its freelist can hold are kept alive, and a leak then costs a fresh
-block per run. The bounds themselves are checked here too.
+block per run. Each measurement checks first that the freelists are empty.
 
 The operations are rows of a table: an operation family joins by adding rows
 (and its classes join FREELIST_CAPACITY).
@@ -50,9 +50,7 @@ RUNS = 2500
 MAX_KEPT = RUNS // 10
 
 
-def test_every_class_has_a_freelist_entry():
-    classes = {obj for obj in vars(vk).values() if isinstance(obj, type)}
-    assert classes == set(FREELIST_CAPACITY)
+CLASSES = [obj for obj in vars(vk).values() if isinstance(obj, type)]
 
 
 @pytest.fixture(scope="module", autouse=True)
@@ -65,10 +63,25 @@ def frozen_gc():
     gc.unfreeze()
 
 
+def blocks_taken_by_new(cls):
+    """A new instance of cls and the number of blocks its making took."""
+    new = cls.__new__
+    before = sys.getallocatedblocks()
+    obj = new(cls)
+    return obj, sys.getallocatedblocks() - before
+
+
 @contextlib.contextmanager
 def drained_freelists():
-    """Keeps every freelist empty for the duration."""
-    held = [cls.__new__(cls) for cls, capacity in FREELIST_CAPACITY.items() for _ in range(capacity)]
+    """Keeps every freelist empty for the duration, after checking that it is:
+    one more instance of each class takes as many blocks as one of a class
+    without a freelist."""
+    held = [cls.__new__(cls) for cls in CLASSES for _ in range(FREELIST_CAPACITY[cls])]
+    _, fresh = blocks_taken_by_new(object)
+    for cls in CLASSES:
+        probe, taken = blocks_taken_by_new(cls)
+        held.append(probe)
+        assert taken == fresh, f"the freelist of {cls.__name__} keeps more than {FREELIST_CAPACITY[cls]}"
     try:
         yield
     finally:
@@ -90,18 +103,6 @@ def assert_no_leak(run):
             run()
         kept = blocks_kept(run, RUNS)
     assert kept < MAX_KEPT, f"{kept} blocks kept after {RUNS} runs"
-
-
-@pytest.mark.parametrize("cls", list(FREELIST_CAPACITY), ids=lambda cls: cls.__name__)
-def test_freelists_are_bounded(cls):
-    capacity = FREELIST_CAPACITY[cls]
-    count = max(3 * capacity, 2000)
-
-    def make_and_release():
-        objects = [cls.__new__(cls) for _ in range(count)]
-        del objects
-
-    assert blocks_kept(make_and_release, 1) <= capacity + 50
 
 
 # --- fresh operands ----------------------------------------------------------

@@ -375,12 +375,12 @@ def test_released_iterators_are_kept_up_to_eight_and_reused_last_first(run_child
     code, out, err = run_child(
         """
         import sys
-        from vornik import Vec2, Vec3i, _vornik
+        from vornik import Vec2, Vec3, Vec4, Vec2i, Vec3i, Vec4i, _vornik
 
         blocks = sys.getallocatedblocks
         before = blocks()  # so that every measurement below replaces an int of the same kind
 
-        for cls in (Vec2, Vec3i):
+        for cls in (Vec2, Vec3, Vec4, Vec2i, Vec3i, Vec4i):
             v = cls()
             its = [iter(v) for _ in range(10)]
             freed = [0] * 10
@@ -411,4 +411,4 @@ def test_released_iterators_are_kept_up_to_eight_and_reused_last_first(run_child
     assert code == 0, err
     lines = out.splitlines()
     pattern = "[0, 0, 0, 0, 0, 0, 0, 0, 1, 1] [0, 0, 0, 0, 0, 0, 0, 0, 1, 1]"
-    assert lines == [pattern, pattern, "True True"]
+    assert lines == [pattern] * 6 + ["True True"]

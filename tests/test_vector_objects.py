@@ -216,24 +216,26 @@ def test_freelists_of_different_classes_never_share(cls):
 
 # Under PYTHONMALLOC=malloc (the sanitizer run) no blocks are counted.
 @pytest.mark.skipif(sys.getallocatedblocks() == 0, reason="the allocator in use does not count blocks")
-def test_freelist_keeps_at_most_4096_vectors(run_child):
+@pytest.mark.parametrize("cls", CLASSES)
+def test_freelist_keeps_at_most_4096_vectors(cls, run_child):
+    other = CLASSES[(CLASSES.index(cls) + 1) % len(CLASSES)]
     code, out, err = run_child(
-        """
+        f"""
         import gc, sys
-        from vornik import Vec2, Vec3
+        from vornik import {cls.__name__} as Cls, {other.__name__} as Other
         gc.disable()
-        vs = [Vec2() for _ in range(5096)]      # drains whatever the list held
+        vs = [Cls() for _ in range(5096)]       # drains whatever the list held
         before = sys.getallocatedblocks()
         del vs                                   # 4096 are kept, 1000 (and the list) are freed
         print(before - sys.getallocatedblocks())
         before = sys.getallocatedblocks()
-        ws = [Vec3() for _ in range(10)]
-        del ws                                   # Vec3 keeps them in its own list, Vec2's being full
+        ws = [Other() for _ in range(10)]
+        del ws                                   # Other keeps them in its own list, Cls's being full
         print(sys.getallocatedblocks() - before)
         before = sys.getallocatedblocks()
-        vs = [Vec2() for _ in range(4096)]      # all taken from the list
+        vs = [Cls() for _ in range(4096)]       # all taken from the list
         print(sys.getallocatedblocks() - before)
-        extra = Vec2()                           # the list is empty now
+        extra = Cls()                            # the list is empty now
         print(sys.getallocatedblocks() - before)
         """
     )
