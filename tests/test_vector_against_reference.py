@@ -277,17 +277,6 @@ def test_float_text_and_readings(data, cls):
         assert all(map(same_double, readings, doubles))
 
 
-# Decimals of few digits around the exponents where repr() switches between
-# fixed and exponent notation.
-short_decimals = st.builds(lambda m, e: float(f"{m}e{e}"), st.integers(-(10**17), 10**17), st.integers(-25, 25))
-
-
-@settings(deadline=None, max_examples=2000)
-@given(st.lists(st.floats() | short_decimals, min_size=4, max_size=4))
-def test_float_text_is_python_float_repr(values):
-    assert repr(Vec4(*values)) == f"Vec4({', '.join(map(repr, values))})"
-
-
 @checked
 @given(st.data(), st.sampled_from(FLOAT_CLASSES))
 def test_float_to_int_vector(data, cls):

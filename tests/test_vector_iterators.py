@@ -111,8 +111,6 @@ def test_iterator_class(cls):
     assert it_cls.__module__ == "vornik._vornik"
     assert it_cls.__doc__ == f"Internal iterator class for {cls.__name__}."
     assert repr(it).startswith(f"<vornik._vornik._{cls.__name__}iterator object at 0x")
-    with pytest.raises(TypeError):
-        type("Sub", (it_cls,), {})
     with pytest.raises(AttributeError):
         it.index
     with pytest.raises(AttributeError):

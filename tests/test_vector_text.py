@@ -54,10 +54,19 @@ def test_repr_is_a_method_beside_the_slot(cls):
     assert cls.__str__ is object.__str__
 
 
-@settings(max_examples=3000, deadline=None)
-@given(st.integers(min_value=0, max_value=2**64 - 1))
-def test_float_components_print_like_python_floats(bits):
-    value = struct.unpack("<d", struct.pack("<Q", bits))[0]
+# Any bit pattern of a double, and decimals of few digits around the exponents
+# where repr() switches between fixed and exponent notation.
+doubles = st.integers(min_value=0, max_value=2**64 - 1).map(
+    lambda bits: struct.unpack("<d", struct.pack("<Q", bits))[0]
+)
+short_decimals = st.builds(lambda m, e: float(f"{m}e{e}"), st.integers(-(10**17), 10**17), st.integers(-25, 25))
+
+
+@settings(max_examples=5000, deadline=None)
+@given(st.lists(doubles | st.floats() | short_decimals, min_size=4, max_size=4))
+def test_float_components_print_like_python_floats(values):
+    assert repr(Vec4(*values)) == f"Vec4({', '.join(map(repr, values))})"
+    value = values[0]
     assert repr(Vec2(value, -value)) == f"Vec2({value!r}, {-value!r})"
 
 
