@@ -189,7 +189,7 @@ def test_an_exhausted_iterator_stays_at_its_end(cls):
         assert e.value.args == ()
         assert next(it, None) is None
         assert list(it) == []
-    assert [item for _ in range(PAST_THE_WRAP) if (item := next(it, None)) is not None] == []
+    assert [next(it, None) for _ in range(PAST_THE_WRAP)] == [None] * PAST_THE_WRAP
     assert method_steps(it, PAST_THE_WRAP) == []
     assert list(it) == []
 

@@ -1,6 +1,7 @@
 """Dot and cross products, distances, lengths and the normalized copy of the vector classes."""
 
 import math
+import operator
 
 import pytest
 
@@ -343,27 +344,22 @@ def test_reflected_slot_wrappers_compute_with_operands_swapped():
 @pytest.mark.parametrize(
     "v, op, other, expected",
     [
-        (Vec2(1, 2), "@=", Vec2(3, 4), 11.0),
-        (Vec3i(1, 2, 3), "@=", Vec3i(1, 1, 1), 6),
-        (Vec2(0, 0), "|=", Vec2(3, 4), 5.0),
-        (Vec4i(0, 0, 0, 0), "|=", Vec4i(0, 0, 3, 4), 5.0),
-        (Vec3i(1, 0, 0), "^=", Vec3i(0, 1, 0), Vec3i(0, 0, 1)),
-        (Vec3(1, 0, 0), "^=", Vec3(0, 1, 0), Vec3(0, 0, 1)),
+        (Vec2(1, 2), operator.imatmul, Vec2(3, 4), 11.0),
+        (Vec3i(1, 2, 3), operator.imatmul, Vec3i(1, 1, 1), 6),
+        (Vec2(0, 0), operator.ior, Vec2(3, 4), 5.0),
+        (Vec4i(0, 0, 0, 0), operator.ior, Vec4i(0, 0, 3, 4), 5.0),
+        (Vec3i(1, 0, 0), operator.ixor, Vec3i(0, 1, 0), Vec3i(0, 0, 1)),
+        (Vec3(1, 0, 0), operator.ixor, Vec3(0, 1, 0), Vec3(0, 0, 1)),
     ],
+    ids=["Vec2 @=", "Vec3i @=", "Vec2 |=", "Vec4i |=", "Vec3i ^=", "Vec3 ^="],
 )
 def test_in_place_forms_rebind_to_the_binary_result(v, op, other, expected):
-    # There are no in-place slots for these: the name is bound to the result
-    # of the binary operator, and the former object is left as it was.
+    # There are no in-place slots for these: `v @= w` binds v to the result of
+    # the binary operator, and the former object is left as it was.
     before = components(v)
-    name = v
-    if op == "@=":
-        name @= other
-    elif op == "|=":
-        name |= other
-    else:
-        name ^= other
-    assert type(name) is type(expected) and name == expected
-    assert name is not v
+    result = op(v, other)
+    assert type(result) is type(expected) and result == expected
+    assert result is not v
     assert components(v) == before
 
 
