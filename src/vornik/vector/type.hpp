@@ -9,11 +9,11 @@
 #include "../classes.hpp"
 #include "arithmetic.hpp"
 #include "compare.hpp"
-#include "components.hpp"
 #include "construct.hpp"
 #include "items.hpp"
 #include "iterator.hpp"
 #include "metrics.hpp"
+#include "properties.hpp"
 #include "text.hpp"
 
 namespace vornik::vec {
@@ -25,34 +25,11 @@ inline constexpr const char* iter_doc =
     "        ";
 inline constexpr const char* distance_doc = "The (Euclidean) distance between two vectors.";
 
-// Joins blocks of property definitions and ends them with the sentinel.
-template <std::size_t... Sizes>
-constexpr auto join_properties(const std::array<PyGetSetDef, Sizes>&... blocks) {
-    std::array<PyGetSetDef, (Sizes + ... + 1)> out{};
-    std::size_t n = 0;
-    ((std::copy(blocks.begin(), blocks.end(), out.begin() + n), n += blocks.size()), ...);
-    return out;
-}
-
-// The swizzle properties of a class; none yet.
-template <int N, class E>
-struct Swizzles {
-    static constexpr std::array<PyGetSetDef, 0> properties{};
-};
-
-template <class T, class E, int N, const auto& Qualname>
-constexpr std::array<PyGetSetDef, N> component_properties() {
-    return [&]<int... I>(std::integer_sequence<int, I...>) {
-        return std::array<PyGetSetDef, N>{Component<T, E, I, Qualname>::def()...};
-    }(std::make_integer_sequence<int, N>{});
-}
-
 template <int N, class E>
 struct Assemble {
     using C = Class<N, E>;
     using Object = Vector<N, E>;
     using Names = typename C::Names;
-    static constexpr bool is_float = Element<E>::is_float;
 
     static PyObject* new_(PyTypeObject* type, PyObject*, PyObject*) {
         return reinterpret_cast<PyObject*>(C::alloc_for(type));
@@ -102,22 +79,6 @@ struct Assemble {
         {nullptr, nullptr, 0, nullptr},
     };
 
-    static constexpr auto measures() {
-        using M = Metrics<N, E>;
-        constexpr PyGetSetDef length{"length", &M::length, nullptr, "The (Euclidean) length of this vector.", nullptr};
-        constexpr PyGetSetDef length_sqr{"length_sqr", &M::length_sqr, nullptr,
-                                         "The squared Euclidean length of this vector.", nullptr};
-        if constexpr (is_float)
-            return std::array<PyGetSetDef, 3>{
-                length, length_sqr,
-                PyGetSetDef{"normalized", &M::normalized, nullptr, "Get a normalized copy of this vector.", nullptr}};
-        else
-            return std::array<PyGetSetDef, 2>{length, length_sqr};
-    }
-
-    static inline auto properties = join_properties(measures(), Swizzles<N, E>::properties,
-                                                    component_properties<Object, E, N, Names::qualname>());
-
     static PyTypeObject type() {
         PyTypeObject t = {PyVarObject_HEAD_INIT(nullptr, 0)};
         t.tp_name = Names::qualname.c_str();
@@ -133,7 +94,7 @@ struct Assemble {
         t.tp_richcompare = &Compare<N, E>::richcompare;
         t.tp_iter = &Iteration<N, E>::iter;
         t.tp_methods = methods;
-        t.tp_getset = properties.data();
+        t.tp_getset = properties<N, E>();
         t.tp_init = &Construct<N, E>::init;
         t.tp_new = &new_;
         return t;

@@ -4,6 +4,15 @@
 
 namespace vornik::vec {
 
+// The statics of each class (type objects, typed-operation tables) are made
+// here; the property tables of other translation units refer to them.
+template struct Class<2, py_float>;
+template struct Class<3, py_float>;
+template struct Class<4, py_float>;
+template struct Class<2, py_int>;
+template struct Class<3, py_int>;
+template struct Class<4, py_int>;
+
 void class_entries(ClassEntry (&out)[class_count]) {
     int i = 0;
     auto add = [&]<int N, class E>(Assemble<N, E>) {

@@ -1,0 +1,5 @@
+#include "properties.hpp"
+
+namespace vornik::vec {
+template PyGetSetDef* properties<4, py_int>();
+}
