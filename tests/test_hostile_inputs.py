@@ -13,6 +13,8 @@ from pathlib import Path
 
 import pytest
 
+import hostile_sweep
+import swizzle_rule
 from vornik import _vornik as vk
 
 SWEEP = Path(__file__).with_name("hostile_sweep.py")
@@ -44,3 +46,16 @@ def test_hostile_inputs_never_crash(target):
     assert proc.returncode == 0, proc.stdout[-6000:] + proc.stderr[-2000:]
     calls = int(proc.stdout.rsplit("calls=", 1)[1].split()[0])
     assert calls > 10_000, "the sweep made too few calls to mean anything"
+
+
+@pytest.mark.parametrize("cls", swizzle_rule.CLASSES, ids=lambda cls: cls.__name__)
+def test_the_sweep_assigns_every_writable_property(cls):
+    """The sweep feeds every value to the properties it finds writable: the
+    components and the permutation swizzles."""
+    v = cls()
+    written = {
+        name
+        for name, attr in vars(cls).items()
+        if isinstance(attr, types.GetSetDescriptorType) and not hostile_sweep.is_read_only(v, name)
+    }
+    assert written == set(swizzle_rule.components(cls)) | set(swizzle_rule.writable(cls))

@@ -21,7 +21,13 @@ from typing import Callable
 
 import pytest
 
+import swizzle_rule
 from vornik import _vornik as vk
+
+try:
+    import _testcapi
+except ImportError:
+    _testcapi = None
 
 if sys.getallocatedblocks() == 0:  # PYTHONMALLOC=malloc: blocks are not counted
     pytest.skip("the allocator in use does not count blocks", allow_module_level=True)
@@ -603,6 +609,65 @@ def iterator_rows(v):
     yield Row("iterator hash and ==", lambda: (iter(v.new()), iter(v.new())), lambda a, b: (hash(a), a == b))
 
 
+def read_every(names):
+    readers = [operator.attrgetter(name) for name in names]
+
+    def read(a):
+        for get in readers:
+            get(a)
+
+    return read
+
+
+def write_every(names):
+    def write(a, b):
+        for name in names:
+            setattr(a, name, b)
+
+    return write
+
+
+def read_without_memory(name):
+    """Reads `name` while the next allocation fails."""
+
+    def read(a):
+        _testcapi.set_nomemory(0, 1)
+        try:
+            getattr(a, name)
+        finally:
+            _testcapi.remove_mem_hooks()
+
+    return read
+
+
+def swizzle_rows(v):
+    names = swizzle_rule.names(v.cls)
+    writable = swizzle_rule.writable(v.cls)
+    # Every swizzle of Vec4 (all letters, every result class), a sample of the others.
+    if v.cls is vk.Vec4:
+        yield Row("read every swizzle", lambda: (v.new(),), read_every(names))
+        yield Row("write every permutation", lambda: (v.new(), v.new(3)), write_every(writable))
+    else:
+        for name in dict.fromkeys(["xy", names[0], writable[-1], "oolx", names[-1]]):
+            yield Row(f"read {name}", lambda: (v.new(),), operator.attrgetter(name))
+        for name in dict.fromkeys([writable[0], writable[-1]]):
+            yield Row(f"write {name}", lambda name=name: (v.new(), name, v.new(3)), setattr)
+    last = writable[-1]
+    yield Row("write to itself", lambda: (v.new(),), lambda a: setattr(a, last, a))
+    yield Row("write the other kind", lambda: (v.new(), last, v.other()), setattr, TypeError)
+    yield Row("write a str", lambda: (v.new(), last, text()), setattr, TypeError)
+    yield Row("write None", lambda: (v.new(), last, None), setattr, TypeError)
+    yield Row("delete", lambda: (v.new(), last), delattr, NotImplementedError)
+    yield Row("write a read-only swizzle", lambda: (v.new(), "xxo", v.new()), setattr, AttributeError)
+    yield Row("delete a read-only swizzle", lambda: (v.new(), "xxo"), delattr, AttributeError)
+    yield Row("read a name outside the rule", lambda: (v.new(), "xyzwo"), getattr, AttributeError)
+    if _testcapi is not None:
+        # A result of another class than the receiver's, whose freelist the
+        # runs leave empty: the read reaches the allocator.
+        other_length = "xyx" if v.dim == 2 else "xy"
+        yield Row("read, allocation fails", lambda: (v.new(),), read_without_memory(other_length), MemoryError)
+
+
 FAMILIES = [
     constructor_rows,
     component_rows,
@@ -611,6 +676,7 @@ FAMILIES = [
     compare_rows,
     item_rows,
     iterator_rows,
+    swizzle_rows,
 ]
 
 ROWS = [
