@@ -31,3 +31,14 @@ print("is_close:", Vec2(1, 2).is_close(Vec2(1, 2 + 1e-10)))
 print("{Vec3i(1, 2, 3)}:", {Vec3i(1, 2, 3)}, " a[2] =", a[2], " list(b) =", list(b))
 x, y, z = b
 print("unpacked:", x, y, z)
+
+# Swizzles: two to four of the letters x, y, z, w, o (zero) and l (one) make a new vector.
+v = Vec3(1, 2, 3)
+print("v.zyx =", v.zyx, " v.xy =", v.xy, " v.xyzl =", v.xyzl, " Vec2(5, 6).yxoy =", Vec2(5, 6).yxoy)
+print("Vec3i(1, 2, 3).zxl =", Vec3i(1, 2, 3).zxl)
+# Permutations of all components can be assigned: the value's x goes where the first letter says.
+v.zxy = Vec3(7, 8, 9)
+print("after v.zxy = Vec3(7, 8, 9): v =", v)
+w = Vec2(1, 2)
+w.yx = w
+print("after w.yx = w:", w)
