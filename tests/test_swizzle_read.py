@@ -61,7 +61,7 @@ def extended(significand, exponent):
 ZERO = extended(0, 0)
 ONE = extended(1 << 63, 0x3FFF)
 PATTERNS = {
-    "third": np.longdouble(1).__truediv__(3).tobytes()[:10],
+    "third": (np.longdouble(1) / 3).tobytes()[:10],
     "-0.0": extended(0, 0x8000),
     "signalling NaN": extended((1 << 63) | 1, 0xFFFF),
     "NaN payload": extended((3 << 62) | 0x1234, 0x7FFF),
