@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 namespace vornik {
 
@@ -14,6 +15,7 @@ struct FixedString {
     constexpr FixedString(const char (&s)[N]) { std::copy_n(s, N, chars); }
     static constexpr std::size_t size = N - 1;
     constexpr const char* c_str() const { return chars; }
+    constexpr std::string_view view() const { return {chars, size}; }
 };
 
 template <FixedString... Parts>

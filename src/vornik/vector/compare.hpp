@@ -3,7 +3,7 @@
 
 #include <Python.h>
 
-#include "../args.hpp"
+#include "../closeness.hpp"
 #include "../errors.hpp"
 #include "object.hpp"
 
@@ -36,25 +36,12 @@ struct Compare {
         Py_RETURN_FALSE;
     }
 
-    static inline const Name* const tolerance_names[] = {&k::rel_tol, &k::abs_tol};
-    static constexpr Signature is_close_signature{"is_close", 1, 1, 3, tolerance_names};
-
     // is_close(other, /, rel_tol=1e-09, abs_tol=1e-15)
     static PyObject* is_close(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-        PyObject* values[3];
-        Tolerances tol{default_rel_tol, default_abs_tol};
-        if (!parse_arguments(is_close_signature, args, nargs, kwnames, values) ||
-            (values[1] && !as_py_float(values[1], tol.rel_tol)) ||
-            (values[2] && !as_py_float(values[2], tol.abs_tol))) {
-            VORNIK_TRACEBACK(qualname, ".is_close");
-            return nullptr;
-        }
-        if (!check_argument_type(values[0], &C::type, "other")) return nullptr;
-        const E* a = C::cast(self)->c;
-        const E* b = C::cast(values[0])->c;
-        for (int i = 0; i < N; ++i)
-            if (!vornik::is_close(El::to_float(a[i]), El::to_float(b[i]), tol)) Py_RETURN_FALSE;
-        Py_RETURN_TRUE;
+        PyObject* other;
+        Tolerances tol;
+        if (!is_close_arguments(args, nargs, kwnames, &C::type, qualname, other, tol)) return nullptr;
+        return PyBool_FromLong(all_close(C::cast(self)->c, C::cast(other)->c, N, tol));
     }
 
     // A vector is true exactly when every component is zero.

@@ -56,14 +56,6 @@ struct Items {
         return -1;
     }
 
-    // The sequence protocol's item slot goes through the subscript slot.
-    static PyObject* item(PyObject* self, Py_ssize_t i) {
-        PyObject* key = PyLong_FromSsize_t(i);
-        if (!key) return nullptr;
-        PyObject* result = get(self, key);
-        Py_DECREF(key);
-        return result;
-    }
 };
 
 }  // namespace vornik::vec

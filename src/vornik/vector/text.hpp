@@ -1,14 +1,10 @@
-// repr(): the class name and the components in the shape of a call, floats
-// as Python's own float repr writes the value rounded to double.
+// repr(): the class name and the components in the shape of a call.
 #pragma once
 
 #include <Python.h>
 
-#include <charconv>
-#include <cstring>
-
 #include "../errors.hpp"
-#include "../float_text.hpp"
+#include "../text_buffer.hpp"
 #include "object.hpp"
 
 namespace vornik::vec {
@@ -17,27 +13,12 @@ template <int N, class E>
 struct Text {
     using C = Class<N, E>;
 
-    static char* append(char* p, E value) {
-        if constexpr (Element<E>::is_float)
-            return float_text(p, static_cast<double>(value));
-        else
-            return std::to_chars(p, p + 24, value).ptr;
-    }
-
     static PyObject* repr(PyObject* self) {
-        // Room for the name, four components and the separators.
-        char buffer[8 + 4 * (float_text_max + 2)];
-        char* p = std::copy_n(C::Names::repr_open.chars, C::Names::repr_open.size, buffer);
-        const E* a = C::cast(self)->c;
-        for (int i = 0; i < N; ++i) {
-            if (i) {
-                *p++ = ',';
-                *p++ = ' ';
-            }
-            p = append(p, a[i]);
-        }
-        *p++ = ')';
-        PyObject* result = PyUnicode_FromStringAndSize(buffer, p - buffer);
+        TextBuffer<8 + 4 * text_per_value> text;
+        text.append(C::Names::repr_open.view());
+        text.append_list(C::cast(self)->c, N);
+        text.append(")");
+        PyObject* result = text.str();
         if (!result) VORNIK_TRACEBACK(C::Names::qualname.c_str(), ".__repr__");
         return result;
     }

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "../classes.hpp"
+#include "../sequence.hpp"
 #include "arithmetic.hpp"
 #include "compare.hpp"
 #include "construct.hpp"
@@ -60,7 +61,7 @@ struct Assemble {
     static inline PyNumberMethods number_methods = number();
     static inline PySequenceMethods sequence_methods = {
         .sq_length = &Items<N, E>::length,
-        .sq_item = &Items<N, E>::item,
+        .sq_item = &item_by_subscript<&Items<N, E>::get>,
     };
     static inline PyMappingMethods mapping_methods = {
         .mp_length = &Items<N, E>::length,
