@@ -46,6 +46,8 @@ FREELIST_CAPACITY = {
     vk._Vec2iiterator: 8,
     vk._Vec3iiterator: 8,
     vk._Vec4iiterator: 8,
+    vk.Transform2D: 1024,
+    vk.Transform3D: 1024,
 }
 
 WARMUP = 200

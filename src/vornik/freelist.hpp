@@ -1,4 +1,5 @@
-// A stack of released instances of one class, reused by its allocations.
+// A stack of released instances of one class, reused by its allocations,
+// and the allocation of the main classes built on it.
 //
 // An allocation for a requested type with the class's instance size takes the
 // most recently released object, zeroes it and initialises its header; any
@@ -43,6 +44,25 @@ public:
 private:
     PyObject* items_[Capacity];
     std::int32_t count_ = 0;
+};
+
+// The allocation of a main class `Derived`, whose statics `type` and `table`
+// are its type object and typed-operation table, and whose instances
+// (`Object`) point to that table as `vtab`.
+template <class Derived, class Object, int Capacity>
+struct Allocation {
+    static inline Freelist<Object, Capacity> freelist;
+
+    static bool check(PyObject* obj) { return Py_IS_TYPE(obj, &Derived::type); }
+    static Object* cast(PyObject* obj) { return reinterpret_cast<Object*>(obj); }
+
+    // A new zero instance with its table pointer set, or null with MemoryError.
+    static Object* alloc_for(PyTypeObject* requested) {
+        auto* obj = reinterpret_cast<Object*>(freelist.allocate(requested));
+        if (obj) obj->vtab = &Derived::table;
+        return obj;
+    }
+    static Object* alloc() { return alloc_for(&Derived::type); }
 };
 
 }  // namespace vornik

@@ -1,17 +1,22 @@
 #include "registry.hpp"
 
+#include "transform/transforms.hpp"
 #include "vector/vectors.hpp"
 
 namespace vornik::registry {
 
 std::span<const ClassEntry> classes() {
-    static ClassEntry entries[vec::class_count];
-    static const bool filled = (vec::class_entries(entries), true);
+    static ClassEntry entries[vec::class_count + transform::class_count];
+    static const bool filled = [] {
+        vec::class_entries(std::span(entries).first<vec::class_count>());
+        transform::class_entries(std::span(entries).last<transform::class_count>());
+        return true;
+    }();
     (void)filled;
     return entries;
 }
 
-bool make_static_constructors() { return true; }
+bool make_static_constructors() { return transform::make_static_constructors(); }
 
 bool bind_reconstructors(PyObject*) { return true; }
 

@@ -11,6 +11,7 @@
 #include "../errors.hpp"
 #include "object.hpp"
 #include "table.hpp"
+#include "times_transform.hpp"
 
 namespace vornik::vec {
 
@@ -73,6 +74,15 @@ struct Arithmetic {
         return reinterpret_cast<PyObject*>(result);
     }
 
+    // `*` of the 2D and 3D classes also takes the transform of the dimension.
+    template <Op op>
+    static bool transform_operand(PyObject* right) {
+        if constexpr (op == Op::Mul && N < 4)
+            return TimesTransform<N, E>::check(right);
+        else
+            return false;
+    }
+
     template <Op op>
     static PyObject* binary(PyObject* left, PyObject* right) {
         if (!C::check(left)) Py_RETURN_NOTIMPLEMENTED;
@@ -85,6 +95,9 @@ struct Arithmetic {
         } else if (El::is_scalar(right)) {
             E s;
             if (El::scalar(right, s) && (op != Op::Div || El::divisor_ok(s))) result = make<op>(self, s, 1);
+        } else if (transform_operand<op>(right)) {
+            if constexpr (op == Op::Mul && N < 4)
+                result = TimesTransform<N, E>::typed(self, reinterpret_cast<TransformObject<N>*>(right));
         } else {
             if constexpr (op == Op::Mul && N < 4)
                 raise_dispatch(C::Names::mul_message, right);
@@ -173,6 +186,7 @@ struct Arithmetic {
         fill_pair<Op::Sub>(t.sub, t.isub);
         fill_pair<Op::Mul>(t.mul, t.imul);
         fill_pair<Op::Div>(t.tail.truediv, t.tail.itruediv);
+        if constexpr (N < 4) t.tail.___mul___2 = &TimesTransform<N, E>::typed;
     }
 };
 

@@ -38,7 +38,7 @@ inline constexpr int iterator_freelist_size = 8;
 
 // The statics of one vector class and its iterator class.
 template <int N, class E>
-struct Class {
+struct Class : Allocation<Class<N, E>, Vector<N, E>, vector_freelist_size> {
     using Object = Vector<N, E>;
     using Iter = Iterator<N, E>;
     using Names = vec::Names<N, E>;
@@ -46,23 +46,20 @@ struct Class {
     static PyTypeObject type;
     static PyTypeObject iter_type;
     static VTable<N, E> table;
-    static inline Freelist<Object, vector_freelist_size> freelist;
     static inline Freelist<Iter, iterator_freelist_size> iter_freelist;
-
-    static bool check(PyObject* obj) { return Py_IS_TYPE(obj, &type); }
-    static Object* cast(PyObject* obj) { return reinterpret_cast<Object*>(obj); }
-
-    // A new zero vector with its table pointer set, or null with MemoryError.
-    static Object* alloc_for(PyTypeObject* requested) {
-        auto* obj = reinterpret_cast<Object*>(freelist.allocate(requested));
-        if (obj) obj->vtab = &table;
-        return obj;
-    }
-    static Object* alloc() { return alloc_for(&type); }
 };
 
 // The class of the same dimension with the other element kind.
 template <int N, class E>
 using OtherKind = Class<N, typename Element<E>::Other>;
+
+// Defined with the type objects (vectors.cpp); the property tables and the
+// transforms refer to them.
+extern template struct Class<2, py_float>;
+extern template struct Class<3, py_float>;
+extern template struct Class<4, py_float>;
+extern template struct Class<2, py_int>;
+extern template struct Class<3, py_int>;
+extern template struct Class<4, py_int>;
 
 }  // namespace vornik::vec

@@ -13,7 +13,7 @@ template struct Class<2, py_int>;
 template struct Class<3, py_int>;
 template struct Class<4, py_int>;
 
-void class_entries(ClassEntry (&out)[class_count]) {
+void class_entries(std::span<ClassEntry, class_count> out) {
     int i = 0;
     auto add = [&]<int N, class E>(Assemble<N, E>) {
         out[i++] = Assemble<N, E>::entry();
