@@ -77,8 +77,8 @@ bool check_no_arguments(const char* fname, Py_ssize_t nargs, PyObject* kwnames) 
     return true;
 }
 
-bool parse_arguments(const Signature& sig, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
-                     PyObject** values) {
+bool parse_arguments_slow(const Signature& sig, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                          PyObject** values) {
     const bool exact = sig.required == sig.total;
     if (nargs > sig.total || nargs < sig.posonly) {
         raise_count(sig.fname, exact, sig.required, sig.total, nargs);

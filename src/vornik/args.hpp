@@ -35,9 +35,18 @@ struct Signature {
     const Name* const* names;  // total - posonly entries
 };
 
+// The keywords, or a count outside the signature's range.
+bool parse_arguments_slow(const Signature& sig, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                          PyObject** values);
+
 // Fills `values[0..total)` with borrowed references (null where a default
 // applies); false with an exception set on failure.
-bool parse_arguments(const Signature& sig, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
-                     PyObject** values);
+inline bool parse_arguments(const Signature& sig, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                            PyObject** values) {
+    if (kwnames || nargs < sig.required || nargs > sig.total)
+        return parse_arguments_slow(sig, args, nargs, kwnames, values);
+    for (Py_ssize_t i = 0; i < sig.total; ++i) values[i] = i < nargs ? args[i] : nullptr;
+    return true;
+}
 
 }  // namespace vornik

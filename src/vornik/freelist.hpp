@@ -9,6 +9,7 @@
 
 #include <Python.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -22,8 +23,13 @@ public:
         if (requested->tp_basicsize == static_cast<Py_ssize_t>(sizeof(Object)) && count_ > 0) {
             PyObject* obj = items_[--count_];
             // The header is rewritten by PyObject_Init; clearing only what
-            // follows keeps the fill a few vector stores.
-            std::memset(reinterpret_cast<char*>(obj) + sizeof(PyObject), 0, sizeof(Object) - sizeof(PyObject));
+            // follows keeps the fill a few vector stores.  (Copied from a zero
+            // object: a memset of a transform's size compiles to `rep stos`,
+            // whose start-up costs more than the whole fill.)
+            static const Object zero{};
+            constexpr std::size_t head = sizeof(PyObject);
+            std::memcpy(reinterpret_cast<char*>(obj) + head, reinterpret_cast<const char*>(&zero) + head,
+                        sizeof(Object) - head);
             (void)PyObject_Init(obj, requested);
             return obj;
         }

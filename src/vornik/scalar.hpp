@@ -39,6 +39,30 @@ inline bool is_close(py_float a, py_float b, Tolerances tol) {
     return std::fabs(tol.abs_tol) >= d;
 }
 
+// a[i] == b[i] for every i, on the 80-bit values (0.0 equals -0.0, NaN
+// equals nothing).  Identical bits of ordinary values (finite, the integer
+// bit set unless denormal) decide it without the x87 unit; anything else is
+// compared there.
+inline bool all_equal_exact(const py_float* a, const py_float* b, int n) {
+    std::uint64_t differ = 0;
+    bool unusual = false;
+    for (int i = 0; i < n; ++i) {
+        std::uint64_t sa, sb;
+        std::uint16_t ea, eb;
+        std::memcpy(&sa, &a[i], 8);
+        std::memcpy(&sb, &b[i], 8);
+        std::memcpy(&ea, reinterpret_cast<const char*>(&a[i]) + 8, 2);
+        std::memcpy(&eb, reinterpret_cast<const char*>(&b[i]) + 8, 2);
+        differ |= (sa ^ sb) | static_cast<std::uint16_t>(ea ^ eb);
+        const unsigned exponent = ea & 0x7fffu;
+        unusual |= exponent == 0x7fffu || (exponent != 0 && !(sa >> 63));
+    }
+    if (differ == 0 && !unusual) return true;
+    for (int i = 0; i < n; ++i)
+        if (!(a[i] == b[i])) return false;
+    return true;
+}
+
 // The 64-bit significand of an extended value, read as a signed integer.
 inline py_int bitcast_float(py_float f) {
     py_int i;

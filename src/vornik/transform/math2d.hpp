@@ -20,7 +20,7 @@ struct Math<2> {
 
     // One division by the determinant, with no test of it; the new origin is
     // the negated new linear part applied to the old origin.
-    static void inverse(py_float* out, const py_float* f) {
+    static void inverse(py_float* __restrict out, const py_float* f) {
         const py_float i_det = 1 / determinant(f);
         out[0] = f[3] * i_det;
         out[1] = f[1] * -i_det;

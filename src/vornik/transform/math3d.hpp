@@ -24,7 +24,7 @@ struct Math<3> {
 
     // The cofactors over the determinant, with no test of it; the new origin
     // is the negated new linear part applied to the old origin.
-    static void inverse(py_float* out, const py_float* f) {
+    static void inverse(py_float* __restrict out, const py_float* f) {
         const py_float cox = f[yy] * f[zz] - f[yz] * f[zy];
         const py_float coy = f[zy] * f[xz] - f[zz] * f[xy];
         const py_float coz = f[xy] * f[yz] - f[xz] * f[yy];

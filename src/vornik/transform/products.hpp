@@ -1,11 +1,12 @@
 // The arithmetic that both transform classes share, on the fields stored by
-// columns (Dimension::origin is where the origin column starts): the linear
+// columns (Layout::origin is where the origin column starts): the linear
 // and affine maps of a point, composition, and the transposed product of the
 // vectors.  Every sum runs left to right, the origin added last; nothing
 // leaves the 80-bit format.
 #pragma once
 
 #include <algorithm>
+#include <array>
 
 #include "../scalar.hpp"
 
@@ -38,14 +39,14 @@ inline py_float affine(const py_float* f, const py_float* p, int comp) {
 }
 
 template <int D>
-inline void apply(py_float* out, const py_float* f, const py_float* p) {
+inline void apply(py_float* __restrict out, const py_float* f, const py_float* p) {
     for (int comp = 0; comp < D; ++comp) out[comp] = affine<D>(f, p, comp);
 }
 
 // `outer` after `inner`: inner's linear columns through outer's linear part,
 // inner's origin through outer's affine map.  `out` is neither operand.
 template <int D>
-inline void compose(py_float* out, const py_float* outer, const py_float* inner) {
+inline void compose(py_float* __restrict out, const py_float* outer, const py_float* inner) {
     for (int k = 0; k < D; ++k)
         for (int comp = 0; comp < D; ++comp) out[k * D + comp] = linear<D>(outer, inner + k * D, comp);
     apply<D>(out + Layout<D>::origin, outer, inner + Layout<D>::origin);
@@ -63,7 +64,7 @@ inline void compose_in_place(py_float* f, const py_float* outer) {
 // The vectors' v * t: the point less the origin, dotted with each linear
 // column.
 template <int D>
-inline void transposed(py_float* out, const py_float* p, const py_float* f) {
+inline void transposed(py_float* __restrict out, const py_float* p, const py_float* f) {
     py_float d[D];
     for (int i = 0; i < D; ++i) d[i] = p[i] - f[Layout<D>::origin + i];
     for (int k = 0; k < D; ++k) out[k] = sum_of_products<D>(d, f + k * D, 1);
@@ -71,9 +72,16 @@ inline void transposed(py_float* out, const py_float* p, const py_float* f) {
 
 // 1 on the diagonal of the linear part, 0 elsewhere.
 template <int D>
-inline void identity(py_float* f) {
-    std::fill_n(f, Layout<D>::fields, py_float{0});
+inline constexpr auto identity_fields = [] {
+    std::array<py_float, Layout<D>::fields> f{};
     for (int k = 0; k < D; ++k) f[k * D + k] = 1;
+    return f;
+}();
+
+// Copied rather than filled: a fill of this size compiles to `rep stos`.
+template <int D>
+inline void identity(py_float* f) {
+    std::copy_n(identity_fields<D>.data(), Layout<D>::fields, f);
 }
 
 // Component i of each of the first `columns` columns times s[i].

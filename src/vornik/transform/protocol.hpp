@@ -47,8 +47,9 @@ struct Protocol {
 
     static PyObject* richcompare(PyObject* self, PyObject* other, int op) {
         if (op != Py_EQ && op != Py_NE) Py_RETURN_NOTIMPLEMENTED;
-        const bool equal = C::check(other) && std::equal(C::cast(self)->f, C::cast(self)->f + F, C::cast(other)->f);
-        return PyBool_FromLong(equal == (op == Py_EQ));
+        const bool equal = C::check(other) && all_equal_exact(C::cast(self)->f, C::cast(other)->f, F);
+        if (equal == (op == Py_EQ)) Py_RETURN_TRUE;
+        Py_RETURN_FALSE;
     }
 
     static PyObject* is_close(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
