@@ -9,7 +9,6 @@ within one double ulp, and small enough for a double). Integer vectors are
 checked against Python ints reduced modulo 2**64.
 """
 
-import math
 import operator
 
 import numpy as np
@@ -17,10 +16,19 @@ import pytest
 from hypothesis import given, settings
 from hypothesis import strategies as st
 
+from reference import (
+    LD,
+    assert_components,
+    assert_double,
+    checked,
+    dot,
+    reference_hash,
+    same_double,
+    scalar_is_close,
+    significand,
+    wrap,
+)
 from vornik import Vec2, Vec2i, Vec3, Vec3i, Vec4, Vec4i
-
-LD = np.longdouble
-assert np.finfo(LD).nmant == 63, "numpy.longdouble is not the x87 80-bit type here"
 
 FLOAT_CLASSES = [Vec2, Vec3, Vec4]
 INT_CLASSES = [Vec2i, Vec3i, Vec4i]
@@ -35,10 +43,6 @@ IN_PLACE = {
     operator.mul: operator.imul,
     operator.truediv: operator.itruediv,
 }
-
-# Sanitizer builds are slow; hypothesis must not take that for a fault.
-checked = settings(deadline=None, max_examples=150)
-
 
 @pytest.fixture(autouse=True, scope="module")
 def quiet_numpy():
@@ -100,11 +104,6 @@ def int_vectors(draw, cls):
     return cls(*values), values
 
 
-def wrap(x):
-    """x reduced to a signed 64-bit value."""
-    return (x + 2**63) % 2**64 - 2**63
-
-
 def int_apply(op, a, b):
     if op is operator.truediv:
         quotient = abs(a) // abs(b)
@@ -113,40 +112,6 @@ def int_apply(op, a, b):
 
 
 # --- comparing with the reference -------------------------------------------------
-
-DOUBLE_MAX = LD(np.finfo(np.float64).max)
-
-
-def same_double(x, y):
-    """Equal as doubles, NaN equal to NaN, and zeros of the same sign."""
-    if math.isnan(x) or math.isnan(y):
-        return math.isnan(x) and math.isnan(y)
-    return x == y and math.copysign(1.0, x) == math.copysign(1.0, y)
-
-
-def exact_components(vec):
-    rounded = list(vec)
-    rest = list(vec - type(vec)(*rounded))
-    return [LD(r) + LD(e) for r, e in zip(rounded, rest)]
-
-
-def readable_exactly(ref):
-    return all(r == 0 or LD(2.0**-1000) <= abs(r) < DOUBLE_MAX for r in ref)
-
-
-def assert_components(vec, ref):
-    """vec holds exactly the 80-bit values ref (as doubles, where the exact
-    reading does not apply: non-finite, huge or tiny components)."""
-    doubles = [float(r) for r in ref]
-    assert all(map(same_double, list(vec), doubles)), (vec, doubles)
-    if readable_exactly(ref):
-        assert exact_components(vec) == ref, (vec, ref)
-
-
-def assert_double(result, ref):
-    assert type(result) is float
-    assert same_double(result, float(ref)), (result, ref)
-
 
 # --- float vectors -----------------------------------------------------------------
 
@@ -179,13 +144,6 @@ def test_float_arithmetic(data, cls, op):
     assert_components(a, ra)  # operands unchanged
 
 
-def dot(xs, ys):
-    total = xs[0] * ys[0]
-    for x, y in zip(xs[1:], ys[1:]):
-        total = total + x * y
-    return total
-
-
 @checked
 @given(st.data(), st.sampled_from(FLOAT_CLASSES))
 def test_float_products_and_metrics(data, cls):
@@ -209,15 +167,6 @@ def test_float_products_and_metrics(data, cls):
         assert_components(a ^ b, [ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx])
 
 
-def scalar_is_close(a, b, rel_tol, abs_tol):
-    if a == b:
-        return True
-    if not (np.isfinite(a) and np.isfinite(b)):
-        return False
-    d = abs(a - b)
-    return abs(a * rel_tol) >= d or abs(b * rel_tol) >= d or abs(abs_tol) >= d
-
-
 @checked
 @given(st.data(), st.sampled_from(FLOAT_CLASSES), doubles, doubles)
 def test_float_comparison_and_truth(data, cls, rel_tol, abs_tol):
@@ -231,22 +180,6 @@ def test_float_comparison_and_truth(data, cls, rel_tol, abs_tol):
     assert a.is_close(b, rel_tol, abs_tol) is all(scalar_is_close(x, y, *tolerances) for x, y in zip(ra, rb))
     defaults = [LD(1e-09), LD(1e-15)]
     assert a.is_close(b) is all(scalar_is_close(x, y, *defaults) for x, y in zip(ra, rb))
-
-
-def significand(x):
-    """The first 8 bytes of a double widened to 80 bits, as a signed int."""
-    return int.from_bytes(LD(x).tobytes()[:8], "little", signed=True)
-
-
-def reference_hash(numbers):
-    n = len(numbers)
-    h = 0
-    for i, num in enumerate(numbers):
-        shift = (64 // n) * i
-        if shift:
-            num = wrap(((num << shift) & (2**64 - 1)) | ((num >> (64 - shift)) & (2**64 - 1)))
-        h ^= num
-    return -2 if h == -1 else h
 
 
 @checked

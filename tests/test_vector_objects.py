@@ -2,7 +2,6 @@
 
 import ctypes
 import gc
-import json
 import math
 import operator
 import sys
@@ -217,32 +216,11 @@ def test_freelists_of_different_classes_never_share(cls):
 # Under PYTHONMALLOC=malloc (the sanitizer run) no blocks are counted.
 @pytest.mark.skipif(sys.getallocatedblocks() == 0, reason="the allocator in use does not count blocks")
 @pytest.mark.parametrize("cls", CLASSES)
-def test_freelist_keeps_at_most_4096_vectors(cls, run_child):
+def test_freelist_keeps_at_most_4096_vectors(cls, freelist_counts):
     other = CLASSES[(CLASSES.index(cls) + 1) % len(CLASSES)]
-    code, out, err = run_child(
-        f"""
-        import gc, sys
-        from vornik import {cls.__name__} as Cls, {other.__name__} as Other
-        gc.disable()
-        vs = [Cls() for _ in range(5096)]       # drains whatever the list held
-        before = sys.getallocatedblocks()
-        del vs                                   # 4096 are kept, 1000 (and the list) are freed
-        print(before - sys.getallocatedblocks())
-        before = sys.getallocatedblocks()
-        ws = [Other() for _ in range(10)]
-        del ws                                   # Other keeps them in its own list, Cls's being full
-        print(sys.getallocatedblocks() - before)
-        before = sys.getallocatedblocks()
-        vs = [Cls() for _ in range(4096)]       # all taken from the list
-        print(sys.getallocatedblocks() - before)
-        extra = Cls()                            # the list is empty now
-        print(sys.getallocatedblocks() - before)
-        """
-    )
-    assert code == 0, err
-    freed, vec3_kept, taken, one_more = map(int, out.split())
+    freed, other_kept, taken, one_more = freelist_counts(cls.__name__, other.__name__, 4096)
     assert 1000 <= freed <= 1003
-    assert 10 <= vec3_kept <= 12
+    assert 10 <= other_kept <= 12
     assert 0 <= taken <= 2
     assert one_more == taken + 1
 
@@ -430,43 +408,27 @@ def test_typed_integer_division_of_the_minimum_by_minus_one_wraps(cls):
 # --- allocation failures ----------------------------------------------------------------------
 
 
-def test_allocation_failures(run_child):
-    pytest.importorskip("_testcapi")
-    code, out, err = run_child(
+def test_allocation_failures(allocation_failures):
+    results = allocation_failures(
         """
-        import json, operator, traceback
-        import _testcapi
+        import operator
         from vornik import Vec2, Vec3, Vec4, Vec2i, Vec3i, Vec4i
 
         # Empty every freelist, so that the next vector comes from the allocator.
         keep = [cls() for cls in (Vec2, Vec3, Vec4, Vec2i, Vec3i, Vec4i) for _ in range(5000)]
 
-        def attempt(call, *args):
-            _testcapi.set_nomemory(0, 1)          # the next allocation fails
-            try:
-                call(*args)
-            except MemoryError as e:
-                _testcapi.remove_mem_hooks()
-                return [f.name for f in traceback.extract_tb(e.__traceback__)[1:]]
-            _testcapi.remove_mem_hooks()
-            return "no error"
-
-        results = {}
         for cls in (Vec2, Vec3, Vec4, Vec2i, Vec3i, Vec4i):
             v, w = cls(2), cls(3)
             for op in ("add", "sub", "mul", "truediv"):
-                results[f"{cls.__name__} {op} 0"] = attempt(getattr(operator, op), v, w)
-                results[f"{cls.__name__} {op} 1"] = attempt(getattr(operator, op), v, 2)
-            results[f"{cls.__name__} neg"] = attempt(operator.neg, v)
-            results[f"{cls.__name__} pos"] = attempt(operator.pos, v)
-            results[f"{cls.__name__} new"] = attempt(cls.__new__, cls)
-            results[f"{cls.__name__} call"] = attempt(cls, 1)
+                results[f"{cls.__name__} {op} 0"] = attempt(lambda: getattr(operator, op)(v, w))
+                results[f"{cls.__name__} {op} 1"] = attempt(lambda: getattr(operator, op)(v, 2))
+            results[f"{cls.__name__} neg"] = attempt(lambda: -v)
+            results[f"{cls.__name__} pos"] = attempt(lambda: +v)
+            results[f"{cls.__name__} new"] = attempt(lambda: cls.__new__(cls))
+            results[f"{cls.__name__} call"] = attempt(lambda: cls(1))
             results[f"{cls.__name__} unchanged"] = [v.x, w.x]
-        print(json.dumps(results))
         """
     )
-    assert code == 0, err
-    results = json.loads(out)
     for cls in CLASSES:
         name = cls.__name__
         prefix = f"vornik._vornik.{name}"
