@@ -670,6 +670,214 @@ def swizzle_rows(v):
         yield Row("read, allocation fails", lambda: (v.new(),), read_without_memory(other_length), MemoryError)
 
 
+# --- transforms ----------------------------------------------------------------------
+
+
+@dataclass(frozen=True)
+class TransformClass:
+    cls: type
+    dim: int
+    vec: type  # the columns' and the points' class
+    ivec: type  # the integer vector of the dimension
+    other: type  # the transform of the other dimension
+
+    @property
+    def fields(self):
+        return self.dim * (self.dim + 1)
+
+    def new(self, k=0):
+        """A new transform with fresh, nonzero fields."""
+        return self.cls(*[fl(k + i) for i in range(self.fields)])
+
+    def point(self, k=0):
+        return self.vec(*[fl(k + i) for i in range(self.dim)])
+
+    def angle_args(self, k=0):
+        """The arguments of rotating/rotate_ip: an axis (3D) and an angle."""
+        return (self.point(k), fl(k)) if self.dim == 3 else (fl(k),)
+
+    @property
+    def name(self):
+        return self.cls.__name__
+
+
+TRANSFORMS = [
+    TransformClass(vk.Transform2D, 2, vk.Vec2, vk.Vec2i, vk.Transform3D),
+    TransformClass(vk.Transform3D, 3, vk.Vec3, vk.Vec3i, vk.Transform2D),
+]
+
+
+def transform_constructor_rows(t):
+    cls, n, v = t.cls, t.fields, t.vec
+    yield Row("no arguments", lambda: (), cls)
+    yield Row("Nones", lambda: (None,) * n, cls)
+    yield Row("numbers", lambda: tuple(fl(k) for k in range(n)), cls)
+    yield Row("big ints and subclasses", lambda: (big(), Int(big()), Float(fl())) + (True,) * (n - 3), cls)
+    yield Row("columns", lambda: tuple(t.point(k) for k in range(t.dim + 1)), cls)
+    yield Row("copy", lambda: (t.new(),), cls)
+    yield Row("copy and Nones", lambda: (t.new(),) + (None,) * (n - 1), cls)
+    yield Row("re-init of a live transform", lambda: (t.new(), fl()), lambda obj, x: obj.__init__(*[x] * n))
+    yield Row("__new__ ignores its arguments", lambda: (cls, fl(), text()), lambda c, *a: c.__new__(c, *a, key=a[0]))
+    yield Row("keyword", lambda: (fl(),), lambda x: cls(xx=x), TypeError)
+    yield Row("non-string keyword", lambda: (fl(),), lambda x: cls(**{1: x}), TypeError)
+    yield Row("too many arguments", lambda: tuple(fl(k) for k in range(n + 1)), cls, TypeError)
+    yield Row("bad kind (str)", lambda: (text(),), cls, TypeError)
+    yield Row("bad kind (text raises)", lambda: (FormatRaises(),), cls, ValueError)
+    yield Row("bad kind in last position", lambda: tuple(fl(k) for k in range(n - 1)) + (text(),), cls, TypeError)
+    yield Row("integer vector column", lambda: (t.ivec(), v(), v()), cls, TypeError)
+    yield Row("incomplete vector form", lambda: (t.point(), t.point()), cls, TypeError)
+    yield Row("not None after a copy", lambda: (t.new(), fl()), cls, TypeError)
+    yield Row("int beyond double", lambda: tuple(fl(k) for k in range(n - 1)) + (10**400 + big(),), cls, OverflowError)
+    yield Row("__float__ raises", lambda: (FloatRaises(big()),) + tuple(fl(k) for k in range(n - 1)), cls,
+              ArithmeticError)
+    yield Row("failed re-init of a live transform", lambda: (t.new(), FloatRaises(big())),
+              lambda obj, x: obj.__init__(*[x] * n), ArithmeticError)
+
+
+def static_constructor_rows(t):
+    cls, v = t.cls, t.vec
+    yield Row("translating", lambda: (t.point(),), cls.translating)
+    yield Row("translating, keyword", lambda: (t.point(),), lambda p: cls.translating(translation=p), TypeError)
+    yield Row("translating, two arguments", lambda: (t.point(), t.point()), cls.translating, TypeError)
+    yield Row("translating, refused", lambda: (t.ivec(),), cls.translating, TypeError)
+    yield Row("rotating", lambda: t.angle_args(), cls.rotating)
+    yield Row("rotating, origin", lambda: t.angle_args() + (t.point(),), cls.rotating)
+    yield Row("rotating, origin by keyword", lambda: t.angle_args() + (t.point(),),
+              lambda *a: cls.rotating(*a[:-1], origin=a[-1]))
+    yield Row("rotating, origin None", lambda: t.angle_args() + (None,), cls.rotating)
+    yield Row("rotating, too few", lambda: t.angle_args()[:-1], cls.rotating, TypeError)
+    yield Row("rotating, too many", lambda: t.angle_args() + (t.point(), t.point()), cls.rotating, TypeError)
+    yield Row("rotating, multiple values", lambda: t.angle_args() + (t.point(),),
+              lambda *a: cls.rotating(*a, origin=a[-1]), TypeError)
+    yield Row("rotating, unexpected keyword", lambda: t.angle_args(), lambda *a: cls.rotating(*a, pivot=a[0]),
+              TypeError)
+    yield Row("rotating, angle raises", lambda: t.angle_args()[:-1] + (FloatRaises(big()),), cls.rotating,
+              ArithmeticError)
+    yield Row("rotating, angle str", lambda: t.angle_args()[:-1] + (text(),), cls.rotating, TypeError)
+    yield Row("rotating, origin refused", lambda: t.angle_args() + (t.ivec(),), cls.rotating, TypeError)
+    if t.dim == 3:
+        yield Row("rotating, axis refused", lambda: (t.ivec(), fl()), cls.rotating, TypeError)
+    yield Row("scaling", lambda: (t.point(),), cls.scaling)
+    yield Row("scaling, origin", lambda: (t.point(), t.point(1)), cls.scaling)
+    yield Row("scaling, origin by keyword", lambda: (t.point(), t.point(1)), lambda s, o: cls.scaling(s, origin=o))
+    yield Row("scaling, refused", lambda: (text(),), cls.scaling, TypeError)
+    yield Row("scaling, origin refused", lambda: (t.point(), text()), cls.scaling, TypeError)
+    yield Row("scaling, too many", lambda: (t.point(), t.point(), v()), cls.scaling, TypeError)
+
+
+def transform_operator_rows(t):
+    yield Row("t * v", lambda: (t.new(), t.point()), operator.mul)
+    yield Row("t @ u", lambda: (t.new(), t.new(3)), operator.matmul)
+    yield Row("t @= u", lambda: (t.new(), t.new(3)), operator.imatmul)
+    yield Row("t @= t", lambda: (t.new(),), lambda a: operator.imatmul(a, a))
+    yield Row("~t", lambda: (t.new(),), operator.invert)
+    yield Row("~ of a singular transform", lambda: (t.cls.__new__(t.cls),), operator.invert)
+    yield Row("t(v)", lambda: (t.new(), t.point()), lambda a, b: a(b))
+    yield Row("t(u)", lambda: (t.new(), t.new(3)), lambda a, b: a(b))
+    yield Row("t * refused", lambda: (t.new(), t.ivec()), operator.mul, TypeError)
+    yield Row("t @ refused", lambda: (t.new(), t.other()), operator.matmul, TypeError)
+    yield Row("t @= refused", lambda: (t.new(), text()), operator.imatmul, TypeError)
+    yield Row("reflected *", lambda: (fl(), t.new()), operator.mul, TypeError)
+    yield Row("t(refused)", lambda: (t.new(), text()), lambda a, b: a(b), TypeError)
+    yield Row("t(text raises)", lambda: (t.new(), FormatRaises()), lambda a, b: a(b), ValueError)
+    yield Row("t(v, v)", lambda: (t.new(), t.point()), lambda a, b: a(b, b), TypeError)
+    yield Row("t(v=v)", lambda: (t.new(), t.point()), lambda a, b: a(v=b), TypeError)
+    yield Row("v * t", lambda: (t.point(), t.new()), operator.mul)
+    yield Row("integer v * t", lambda: (t.ivec(big(), *[big(k) for k in range(1, t.dim)]), t.new()), operator.mul)
+    yield Row("v * t of the other dimension", lambda: (t.point(), t.other()), operator.mul, TypeError)
+    yield Row("v *= t", lambda: (t.point(), t.new()), operator.imul, TypeError)
+
+
+def move_rows(t):
+    for name in ("translate_ip", "translated", "scale_ip", "scaled"):
+        call = operator.methodcaller(name)
+        yield Row(name, lambda name=name: (t.new(), t.point()), lambda a, b, name=name: getattr(a, name)(b))
+        yield Row(f"{name}, refused", lambda: (t.new(), t.ivec()), lambda a, b, name=name: getattr(a, name)(b),
+                  TypeError)
+        yield Row(f"{name}, no argument", lambda: (t.new(),), call, TypeError)
+    for name in ("rotate_ip", "rotated"):
+        yield Row(name, lambda: (t.new(),) + t.angle_args(), lambda a, *r, name=name: getattr(a, name)(*r))
+        yield Row(f"{name}, angle raises", lambda: (t.new(),) + t.angle_args()[:-1] + (FloatRaises(big()),),
+                  lambda a, *r, name=name: getattr(a, name)(*r), ArithmeticError)
+        yield Row(f"{name}, too many", lambda: (t.new(),) + t.angle_args() + (fl(),),
+                  lambda a, *r, name=name: getattr(a, name)(*r), TypeError)
+        if t.dim == 3:
+            yield Row(f"{name}, axis refused", lambda: (t.new(), t.ivec(), fl()),
+                      lambda a, *r, name=name: getattr(a, name)(*r), TypeError)
+            yield Row(f"{name}, keyword", lambda: (t.new(),) + t.angle_args(),
+                      lambda a, x, y, name=name: getattr(a, name)(x, angle=y), TypeError)
+
+
+def transform_property_rows(t):
+    columns = ["x", "y", "z", "origin"] if t.dim == 3 else ["x", "y", "origin"]
+    for name in columns:
+        yield Row(f"get {name}", lambda: (t.new(),), operator.attrgetter(name))
+        yield Row(f"set {name}", lambda name=name: (t.new(), name, t.point()), setattr)
+        yield Row(f"set {name}, refused", lambda name=name: (t.new(), name, t.ivec()), setattr, TypeError)
+        yield Row(f"del {name}", lambda name=name: (t.new(), name), delattr, NotImplementedError)
+    yield Row("determinant", lambda: (t.new(),), operator.attrgetter("determinant"))
+    yield Row("set determinant", lambda: (t.new(), "determinant", fl()), setattr, AttributeError)
+    if t.dim == 2:
+        yield Row("get rotation", lambda: (t.new(),), operator.attrgetter("rotation"))
+        yield Row("set rotation", lambda: (t.new(), "rotation", fl()), setattr)
+        yield Row("set rotation, str", lambda: (t.new(), "rotation", text()), setattr, TypeError)
+        yield Row("set rotation, __float__ raises", lambda: (t.new(), "rotation", FloatRaises(big())), setattr,
+                  ArithmeticError)
+        yield Row("del rotation", lambda: (t.new(), "rotation"), delattr, NotImplementedError)
+        yield Row("get scale", lambda: (t.new(),), operator.attrgetter("scale"))
+        yield Row("set scale", lambda: (t.new(), "scale", t.point()), setattr)
+        yield Row("set scale, refused", lambda: (t.new(), "scale", text()), setattr, TypeError)
+
+
+def transform_protocol_rows(t):
+    yield Row("repr", lambda: (t.new(),), repr)
+    yield Row("str", lambda: (t.new(),), str)
+    yield Row("__repr__()", lambda: (t.new(),), lambda a: a.__repr__())
+    yield Row("== same class", lambda: (t.new(), t.new()), operator.eq)
+    yield Row("!= same class", lambda: (t.new(), t.new(1)), operator.ne)
+    yield Row("== other class", lambda: (t.new(), t.point()), operator.eq)
+    yield Row("< unsupported", lambda: (t.new(), t.new()), operator.lt, TypeError)
+    yield Row("hash", lambda: (t.new(),), hash)
+    yield Row("bool", lambda: (t.new(),), bool)
+    yield Row("is_close", lambda: (t.new(), t.new(1)), lambda a, b: a.is_close(b))
+    yield Row("is_close, tolerances", lambda: (t.new(), t.new(1), fl(), fl(1)),
+              lambda a, b, r, s: a.is_close(b, r, abs_tol=s))
+    yield Row("is_close, refused", lambda: (t.new(), t.other()), lambda a, b: a.is_close(b), TypeError)
+    yield Row("is_close, bad tolerance", lambda: (t.new(), t.new(), text()), lambda a, b, r: a.is_close(b, r),
+              TypeError)
+    yield Row("is_close, no argument", lambda: (t.new(),), lambda a: a.is_close(), TypeError)
+    yield Row("is_close, multiple values", lambda: (t.new(), t.new(), fl()),
+              lambda a, b, r: a.is_close(b, r, rel_tol=r), TypeError)
+    yield Row("len", lambda: (t.new(),), len)
+    yield Row("item", lambda: (t.new(), t.dim), operator.getitem)
+    yield Row("item, float key", lambda: (t.new(), fl()), operator.getitem)
+    yield Row("item out of range", lambda: (t.new(), big()), operator.getitem, IndexError)
+    yield Row("item, negative key", lambda: (t.new(), -big()), operator.getitem, IndexError)
+    yield Row("item, key beyond 64 bits", lambda: (t.new(), 2**64 + big()), operator.getitem, OverflowError)
+    yield Row("item, str key", lambda: (t.new(), text()), operator.getitem, TypeError)
+    yield Row("item, __int__ raises", lambda: (t.new(), IntRaises()), operator.getitem, ArithmeticError)
+    yield Row("item, __int__ gives a str", lambda: (t.new(), IntReturnsStr()), operator.getitem, TypeError)
+    yield Row("set item", lambda: (t.new(), 0, t.point()), operator.setitem)
+    yield Row("set item out of range", lambda: (t.new(), big(), t.point()), operator.setitem, IndexError)
+    yield Row("set item, refused value", lambda: (t.new(), 0, text()), operator.setitem, TypeError)
+    yield Row("set item, bad key", lambda: (t.new(), text(), t.point()), operator.setitem, TypeError)
+    yield Row("del item", lambda: (t.new(), 0), operator.delitem, NotImplementedError)
+    yield Row("list", lambda: (t.new(),), list)
+    yield Row("unpack", lambda: (t.new(),), lambda a: [*a])
+    yield Row("reversed", lambda: (t.new(),), lambda a: list(reversed(a)))
+    yield Row("membership", lambda: (t.new(), t.point()), operator.contains)
+
+
+TRANSFORM_FAMILIES = [
+    transform_constructor_rows,
+    static_constructor_rows,
+    transform_operator_rows,
+    move_rows,
+    transform_property_rows,
+    transform_protocol_rows,
+]
+
+
 FAMILIES = [
     constructor_rows,
     component_rows,
@@ -686,6 +894,11 @@ ROWS = [
     for v in VECTORS
     for family in FAMILIES
     for row in family(v)
+] + [
+    pytest.param(row, id=f"{t.name}: {family.__name__[:-5]}: {row.name}")
+    for t in TRANSFORMS
+    for family in TRANSFORM_FAMILIES
+    for row in family(t)
 ]
 
 
