@@ -289,6 +289,10 @@ def sweep_class(sweep, cls, values, receivers):
 
     # Operators, items and the generic protocols, in both operand orders.
     for obj in receivers:
+        try:
+            item = obj[0]  # a value the class takes as an item, for hostile keys
+        except Exception:
+            item = 1
         for op in UNARY:
             sweep.call(f"{op.__name__}({name_of})", op, copy_of(obj))
         for h in values:
@@ -301,6 +305,7 @@ def sweep_class(sweep, cls, values, receivers):
             sweep.call(f"{name_of}(h)", copy_of(obj), h)
             sweep.call(f"{name_of}[h]", operator.getitem, obj, h)
             sweep.call(f"{name_of}[h] = 1", operator.setitem, copy_of(obj), h, 1)
+            sweep.call(f"{name_of}[h] = item", operator.setitem, copy_of(obj), h, item)
             sweep.call(f"{name_of}[0] = h", operator.setitem, copy_of(obj), 0, h)
             sweep.call(f"{name_of}[h] = h", operator.setitem, copy_of(obj), h, h)
             sweep.call(f"del {name_of}[h]", operator.delitem, copy_of(obj), h)
