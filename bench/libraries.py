@@ -200,6 +200,13 @@ def _pyglm(g: Group) -> dict:
                   * glm.dmat3(glm.rotate(0.5)))
             b.add("u", lambda: glm.scale(glm.dvec2(*_OTHER_FLOATS[:2])))
         b.add("t2", lambda: mat(b.names["t"]))
+        # The affine part alone, 3 (4) columns of 2 (3) rows: the same numbers
+        # as a vornik transform, and faster than the square matrix where it
+        # offers the operation at all.
+        affine = glm.dmat4x3 if g.dim == 3 else glm.dmat3x2
+        b.names["A"] = affine
+        b.add("ta", lambda: affine(b.names["t"]))
+        b.add("ta2", lambda: affine(b.names["t"]))
         return b.names
     prefix = "i64vec" if g.kind == "int" else "dvec"
     cls = getattr(glm, f"{prefix}{g.dim}")
@@ -321,7 +328,7 @@ def class_label(group: Group, column: Column) -> str:
         return g.name
     if column.name == "pyglm":
         if g.kind == "transform":
-            return "dmat4" if g.dim == 3 else "dmat3"
+            return "dmat4|dmat4x3" if g.dim == 3 else "dmat3|dmat3x2"
         return f"{'i64vec' if g.kind == 'int' else 'dvec'}{g.dim}"
     if column.name == "pygame":
         return f"Vector{g.dim}" if g.kind == "float" and g.dim < 4 else "-"

@@ -19,8 +19,37 @@ from libraries import _FLOATS, _INTS, Group, load
 _DRAIN = 5000
 
 
+def _transform_makers(group: Group) -> dict:
+    """A transform of d dimensions holds d + 1 columns of d numbers: vornik's
+    and pyglm's affine matrix (dmat3x2, dmat4x3) those, numpy the square
+    float64 matrix of the operation rows."""
+    dim = group.dim
+    count = dim * (dim + 1)
+
+    def fields(i):
+        return [v + i * 0.25 for v in (_FLOATS * 3)[:count]]
+
+    out = {}
+    vornik, glm, np = load("vornik._vornik"), load("glm"), load("numpy")
+    cls = getattr(vornik, group.name, None) if vornik is not None else None
+    if cls is not None:
+        out["vornik"] = lambda i: cls(*fields(i))
+    if glm is not None:
+        gcls = glm.dmat4x3 if dim == 3 else glm.dmat3x2
+        out["pyglm"] = lambda i: gcls(*fields(i))
+    if np is not None:
+        def square(i):
+            m = np.eye(dim + 1)
+            m[:dim, :] = np.array(fields(i)).reshape(dim + 1, dim).T
+            return m
+        out["numpy"] = square
+    return out
+
+
 def _makers(group: Group) -> dict:
     """Column name -> function making one instance from a seed number i."""
+    if group.kind == "transform":
+        return _transform_makers(group)
     dim, kind = group.dim, group.kind
     if kind == "int":
         def comps(i):

@@ -15,6 +15,7 @@ dimension.  The operands (see libraries.py) are:
     f, g, f2, fn   the same roles for floats (ints in integer groups)
     t, t2  tuples (in vector groups), transforms (in transform groups)
     u      a second transform          v   a vector to transform
+    ta, ta2  pyglm's affine-only matrices (dmat3x2, dmat4x3) equal to t
 
 A cell may also be a dict from group kind ("float", "int", "transform") to
 statements, for operations spelt differently per kind.  New rows (swizzles,
@@ -54,6 +55,8 @@ def row(name, kinds=VECTOR, dims=(2, 3, 4), note="", notes=None, **cells):
 
 # vector groups pickle `a`, transform groups `t`
 _PICKLE = {FLOAT: "loads(dumps(a))", INT: "loads(dumps(a))", TRANSFORM: "loads(dumps(t))"}
+# pyglm also as its affine-only matrix `ta` (dmat3x2, dmat4x3) where that is faster
+_PICKLE_GLM = dict(_PICKLE, **{TRANSFORM: ["loads(dumps(t))", "loads(dumps(ta))"]})
 
 ROWS = (
     # Construction
@@ -133,8 +136,8 @@ ROWS = (
     row("swizzle write reversed", vornik="a.{perm} = b", pyglm="a.{perm} = b",
         pygame="a.{perm} = b", numpy="a[::-1] = b"),
     # Transforms
-    row("identity T()", kinds=(TRANSFORM,), vornik="C()", pyglm="C()", numpy="eye(N)"),
-    row("copy T(t)", kinds=(TRANSFORM,), vornik="C(t)", pyglm="C(t)", numpy="t.copy()"),
+    row("identity T()", kinds=(TRANSFORM,), vornik="C()", pyglm=["C()", "A()"], numpy="eye(N)"),
+    row("copy T(t)", kinds=(TRANSFORM,), vornik="C(t)", pyglm=["C(t)", "A(ta)"], numpy="t.copy()"),
     row("apply t * v", kinds=(TRANSFORM,), vornik="t * v", pyglm="t * v", numpy="m @ v + o"),
     row("apply t(v)", kinds=(TRANSFORM,), vornik="t(v)"),
     row("v * t", kinds=(TRANSFORM,), vornik="v * t",
@@ -147,12 +150,12 @@ ROWS = (
         pyglm="rotate(angle, axis)"),
     row("rotating (2D)", kinds=(TRANSFORM,), dims=(2,), vornik="ROT(angle)",
         pyglm="rotate(angle)", notes={"pyglm": "returns a single-precision mat3"}),
-    row("t == t2 (equal)", kinds=(TRANSFORM,), vornik="t == t2", pyglm="t == t2",
+    row("t == t2 (equal)", kinds=(TRANSFORM,), vornik="t == t2", pyglm=["t == t2", "ta == ta2"],
         numpy="array_equal(t, t2)"),
-    row("hash t", kinds=(TRANSFORM,), vornik="H(t)", pyglm="H(t)"),
-    row("repr t", kinds=(TRANSFORM,), vornik="R(t)", pyglm="R(t)", numpy="R(t)"),
+    row("hash t", kinds=(TRANSFORM,), vornik="H(t)", pyglm=["H(t)", "H(ta)"]),
+    row("repr t", kinds=(TRANSFORM,), vornik="R(t)", pyglm=["R(t)", "R(ta)"], numpy="R(t)"),
     # Pickling
     row("pickle round trip", kinds=(FLOAT, INT, TRANSFORM),
-        vornik=_PICKLE, pyglm=_PICKLE, pygame=_PICKLE, numpy=_PICKLE,
+        vornik=_PICKLE, pyglm=_PICKLE_GLM, pygame=_PICKLE, numpy=_PICKLE,
         complex="loads(dumps(c))", scalar="loads(dumps(f))", tuple="loads(dumps(t))"),
 )

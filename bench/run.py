@@ -268,8 +268,6 @@ def memory_table(plan, args, render):
     header = ["class", *columns]
     rows, records = [], []
     for group, _ in plan:
-        if group.kind == "transform":
-            continue
         sizes = measure(group, args.memory_count)
         rows.append([group.name, *[
             f"{sizes[c][0]}/{sizes[c][1]:.0f}" if c in sizes else "-" for c in columns]])

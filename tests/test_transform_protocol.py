@@ -57,6 +57,8 @@ def test_equality_is_exact_on_the_80_bit_fields(cls):
     assert ~cls() == cls()  # -0.0 equals 0.0
     nan = cls(*[1] * (NFIELDS[cls] - 1) + [math.nan])
     assert nan != nan and not nan == nan
+    infinite = cls(*[math.inf] * (NFIELDS[cls] - 1) + [-math.inf])
+    assert infinite == cls(infinite) and infinite != cls(*[math.inf] * NFIELDS[cls])
 
 
 @pytest.mark.parametrize("other", [Vec2(1, 0), None, (1, 0), 1, Transform3D(), [Transform2D()]])

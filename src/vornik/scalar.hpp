@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace vornik {
 
 // Float components are x87 80-bit extended values; everything in this module
@@ -40,24 +42,27 @@ inline bool is_close(py_float a, py_float b, Tolerances tol) {
 }
 
 // a[i] == b[i] for every i, on the 80-bit values (0.0 equals -0.0, NaN
-// equals nothing).  Identical bits of ordinary values (finite, the integer
-// bit set unless denormal) decide it without the x87 unit; anything else is
-// compared there.
+// equals nothing).  Identical bits decide it without the x87 unit unless an
+// exponent is all ones (NaN, infinity); anything else is compared there.
+// (Unnormals, which no arithmetic or conversion produces, would compare
+// equal to their own bits here.)
 inline bool all_equal_exact(const py_float* a, const py_float* b, int n) {
-    std::uint64_t differ = 0;
-    bool unusual = false;
+    // Lanes of 16 bits: 0 to 3 the significand, 4 the sign and exponent, 5 to
+    // 7 padding.
+    const __m128i exponent_bits = _mm_set_epi16(0, 0, 0, 0x7fff, 0, 0, 0, 0);
+    __m128i differ = _mm_setzero_si128(), largest = _mm_setzero_si128();
     for (int i = 0; i < n; ++i) {
-        std::uint64_t sa, sb;
-        std::uint16_t ea, eb;
-        std::memcpy(&sa, &a[i], 8);
-        std::memcpy(&sb, &b[i], 8);
-        std::memcpy(&ea, reinterpret_cast<const char*>(&a[i]) + 8, 2);
-        std::memcpy(&eb, reinterpret_cast<const char*>(&b[i]) + 8, 2);
-        differ |= (sa ^ sb) | static_cast<std::uint16_t>(ea ^ eb);
-        const unsigned exponent = ea & 0x7fffu;
-        unusual |= exponent == 0x7fffu || (exponent != 0 && !(sa >> 63));
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a[i]));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b[i]));
+        differ = _mm_or_si128(differ, _mm_xor_si128(va, vb));
+        largest = _mm_max_epi16(largest, _mm_and_si128(va, exponent_bits));
     }
-    if (differ == 0 && !unusual) return true;
+    // Only the ten bytes of each value count, not the padding after them.
+    const __m128i value_bytes = _mm_set_epi64x(0xffff, -1);
+    const __m128i differing = _mm_and_si128(differ, value_bytes);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(differing, _mm_setzero_si128())) == 0xffff &&
+        _mm_extract_epi16(largest, 4) != 0x7fff)
+        return true;
     for (int i = 0; i < n; ++i)
         if (!(a[i] == b[i])) return false;
     return true;
