@@ -1,6 +1,8 @@
 """A short tour of vornik's types."""
 
-from vornik import Vec2, Vec2i, Vec3, Vec3i, Vec4
+import math
+
+from vornik import Transform2D, Transform3D, Vec2, Vec2i, Vec3, Vec3i, Vec4
 
 # Construction: scalars, smaller vectors and vectors of the other kind mix freely.
 a = Vec3(1, 2, 3)
@@ -42,3 +44,29 @@ print("after v.zxy = Vec3(7, 8, 9): v =", v)
 w = Vec2(1, 2)
 w.yx = w
 print("after w.yx = w:", w)
+
+# Transforms are stored by columns: the images of the axes, then the origin.
+t = Transform2D(2, 0, 0, 3, 5, 6)  # x column (2, 0), y column (0, 3), origin (5, 6)
+print("t =")
+print(t)
+print("t * Vec2(1, 1) =", t * Vec2(1, 1), " determinant:", t.determinant, " scale:", t.scale)
+
+# Composition applies the right operand first; ~ inverts.
+turn = Transform2D.rotating(math.pi / 2)
+move = Transform2D.translating(Vec2(10, 0))
+print("(move @ turn) * Vec2(1, 0) =", (move @ turn) * Vec2(1, 0))
+print("(turn @ move) * Vec2(1, 0) =", (turn @ move) * Vec2(1, 0))
+print("~t * (t * Vec2(1, 2)) =", ~t * (t * Vec2(1, 2)))
+
+# In place: t @= u applies the old t first, then u; the _ip methods return t.
+t @= turn
+t.scale_ip(Vec2(0.5, 0.5)).translate_ip(Vec2(1, 1))  # 2D translate_ip sets the origin
+print("after @=, scale_ip and translate_ip: rotation", t.rotation, " columns", list(t))
+
+# 3D: a rotation about an axis, followed by a translation (not a pivot).
+r = Transform3D.rotating(Vec3(0, 0, 1), math.pi / 2, origin=Vec3(1, 2, 3))
+print("r * Vec3(1, 0, 0) =", r * Vec3(1, 0, 0))
+print("r == translating(Vec3(1, 2, 3)) @ rotating(Vec3(0, 0, 1), pi / 2):",
+      r == Transform3D.translating(Vec3(1, 2, 3)) @ Transform3D.rotating(Vec3(0, 0, 1), math.pi / 2))
+# v * r maps back through r's linear part, transposed (the inverse for a rotation).
+print("(r * Vec3(1, 0, 0)) * r =", (r * Vec3(1, 0, 0)) * r)
