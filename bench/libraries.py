@@ -15,6 +15,7 @@ exist yet, say) only removes that name, and the statements that use it show
 from __future__ import annotations
 
 import cmath
+import copy
 import functools
 import importlib
 import math
@@ -113,7 +114,7 @@ class _Builder:
             self.missing[name] = f"{type(exc).__name__}: {exc}"
 
     def common(self):
-        self.names.update(H=hash, R=repr, L=list, loads=pickle.loads, dumps=pickle.dumps)
+        self.names.update(H=hash, R=repr, L=list, loads=pickle.loads, dumps=pickle.dumps, CP=copy.copy)
 
 
 def _scalars(b: _Builder, g: Group):

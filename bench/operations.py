@@ -58,6 +58,9 @@ _PICKLE = {FLOAT: "loads(dumps(a))", INT: "loads(dumps(a))", TRANSFORM: "loads(d
 # pyglm also as its affine-only matrix `ta` (dmat3x2, dmat4x3) where that is faster
 _PICKLE_GLM = dict(_PICKLE, **{TRANSFORM: ["loads(dumps(t))", "loads(dumps(ta))"]})
 
+# copy.copy of the same objects
+_COPY = {FLOAT: "CP(a)", INT: "CP(a)", TRANSFORM: "CP(t)"}
+
 ROWS = (
     # Construction
     row("new from scalars", vornik="C({args})", pyglm="C({args})", pygame="C({args})",
@@ -158,4 +161,9 @@ ROWS = (
     row("pickle round trip", kinds=(FLOAT, INT, TRANSFORM),
         vornik=_PICKLE, pyglm=_PICKLE_GLM, pygame=_PICKLE, numpy=_PICKLE,
         complex="loads(dumps(c))", scalar="loads(dumps(f))", tuple="loads(dumps(t))"),
+    row("copy.copy", kinds=(FLOAT, INT, TRANSFORM),
+        vornik=_COPY, pyglm=_COPY, pygame=_COPY, numpy=_COPY,
+        complex="CP(c)", scalar="CP(f)", tuple="CP(t)",
+        note="vornik copies through __reduce__ and its reconstructor; "
+             "pyglm, pygame and numpy have a __copy__ of their own"),
 )

@@ -272,6 +272,10 @@ def sweep_class(sweep, cls, values, receivers):
             continue
         if not callable(attr):
             continue
+        if name == "__setstate__":
+            for obj in receivers:
+                for state in hostile_states(obj.__reduce__()[1][2], values):
+                    sweep.call(f"{name_of}.__setstate__", copy_of(obj).__setstate__, state)
         # Slot wrappers take their operands by position only and reach the
         # same functions as the operators below; methods get the full sweep.
         count = signature_count(attr)
@@ -318,6 +322,41 @@ def sweep_class(sweep, cls, values, receivers):
         sweep.call(f"set {name_of}.{name}", setattr, cls, name, None)
 
 
+class TupleSub(tuple):
+    pass
+
+
+def hostile_states(good, values):
+    """State tuples around the accepted state `good`: every hostile value as
+    each item (and as one item past the fields), every length up to one past
+    the fields, and a tuple subclass."""
+    items = list(good) + [0]
+    for pos in range(len(items)):
+        for h in values:
+            yield tuple(items[:pos] + [h] + items[pos + 1 :])
+    for length in range(len(items) + 1):
+        yield tuple(items[:length])
+    yield TupleSub(good)
+
+
+def sweep_reconstructor(sweep, name, fn, values):
+    """The class, an accepted tag and an accepted state, with each hostile
+    value in each place in turn, so that it reaches the steps after the
+    checks of the others: by position and by keyword."""
+    cls = CLASSES[name.removeprefix("__pyx_unpickle_")]
+    good = cls.__new__(cls).__reduce__()[1]
+    params = ("__pyx_type", "__pyx_checksum", "__pyx_state")
+    for pos in range(3):
+        for h in values:
+            args = list(good)
+            args[pos] = h
+            sweep.call(name, fn, *args)
+            sweep.call(name, fn, **dict(zip(params, args)))
+    for tag in (good[1], float(good[1]), Int(good[1]), returning(good[1], "__int__")()):
+        for state in hostile_states(good[2], values):
+            sweep.call(name, fn, cls, tag, state)
+
+
 def copy_of(obj):
     """A second object in the state of obj, where the class allows one, so that
     in-place operations, setters and iteration leave obj as it was."""
@@ -349,6 +388,8 @@ def main(argv):
         if target == "functions":
             for name, fn in sorted(FUNCTIONS.items()):
                 sweep_callable(sweep, name, fn, sweep_values, [1, None, ()], COUNTS[:6])
+                if name.startswith("__pyx_unpickle_"):
+                    sweep_reconstructor(sweep, name, fn, sweep_values)
         else:
             cls = CLASSES[target]
             sweep_class(sweep, cls, sweep_values, [v for v in values if type(v) is cls])

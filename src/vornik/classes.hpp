@@ -26,10 +26,12 @@ struct ClassEntry {
     const SlotDoc* docs;
     int ndocs;
     wrapperbase* records;
-    // The pickling methods installed as __reduce__ and __setstate__; classes
-    // without them yet have none installed.
+    // The pickling methods installed as __reduce__ and __setstate__, and the
+    // module-level function that rebuilds a pickled instance; classes without
+    // them have none installed.
     PyMethodDef* reduce;
     PyMethodDef* setstate;
+    PyMethodDef* reconstructor;
 };
 
 // Readies a class and binds it in the module namespace `dict`.

@@ -105,6 +105,12 @@ PyObject* tuples[static_cast<int>(FieldSet::Count)];
 }  // namespace
 
 long written(FieldSet set) { return rows[static_cast<int>(set)].tags[0]; }
+PyObject* written_int(FieldSet set) { return tag_ints[static_cast<int>(set)][0]; }
+bool accepts(FieldSet set, long tag) {
+    for (long t : rows[static_cast<int>(set)].tags)
+        if (t == tag) return true;
+    return false;
+}
 PyObject* accepted(FieldSet set) { return tuples[static_cast<int>(set)]; }
 const Message& mismatch(FieldSet set) { return rows[static_cast<int>(set)].message; }
 

@@ -72,8 +72,13 @@ bool look_up(PyObject* builtins_module);
 enum class FieldSet { Vec2, Vec3, Vec4, Iter2, Iter3, Iter4, Transform2D, Transform3D, Count };
 
 namespace checksum {
-// The written (SHA-256) tag of a field set.
+// The written (SHA-256) tag of a field set, and the same as the int object
+// made at start-up.
 long written(FieldSet set);
+PyObject* written_int(FieldSet set);
+// Whether `tag` is one of the three accepted tags of a field set (the
+// membership test in the accepted tuple, without making an int).
+bool accepts(FieldSet set, long tag);
 // The tuple of accepted tags, built by `make_tuples`.
 PyObject* accepted(FieldSet set);
 // The mismatch message of a field set ("Incompatible checksums (0x%x vs ...").

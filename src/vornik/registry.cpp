@@ -1,5 +1,6 @@
 #include "registry.hpp"
 
+#include "persist/classes.hpp"
 #include "transform/transforms.hpp"
 #include "vector/vectors.hpp"
 
@@ -10,6 +11,7 @@ std::span<const ClassEntry> classes() {
     static const bool filled = [] {
         vec::class_entries(std::span(entries).first<vec::class_count>());
         transform::class_entries(std::span(entries).last<transform::class_count>());
+        persist::attach(entries);
         return true;
     }();
     (void)filled;
@@ -18,6 +20,10 @@ std::span<const ClassEntry> classes() {
 
 bool make_static_constructors() { return transform::make_static_constructors(); }
 
-bool bind_reconstructors(PyObject*) { return true; }
+bool bind_reconstructors(PyObject* dict) {
+    for (const ClassEntry& entry : classes())
+        if (entry.reconstructor && !bind_function(dict, entry.reconstructor)) return false;
+    return true;
+}
 
 }  // namespace vornik::registry
