@@ -16,13 +16,14 @@ namespace vornik::persist {
 template <class Object>
 struct Description;
 
+inline constexpr const char* component_names[] = {"x", "y", "z", "w"};
+inline constexpr const char* position_name[] = {"index"};
+
 // The component fields x, y, z, w of a vector or iterator, from `offset`.
 template <int N, class E>
 constexpr auto components(std::size_t offset) {
-    constexpr std::array<std::string_view, 4> letters{"x", "y", "z", "w"};
-    std::array<std::string_view, N> names{};
-    std::copy_n(letters.begin(), N, names.begin());
-    return fields_from(names, std::is_same_v<E, py_float> ? Kind::Float : Kind::Int, offset, sizeof(E));
+    return fields_from<N>(component_names, std::is_same_v<E, py_float> ? Kind::Float : Kind::Int, offset,
+                          sizeof(E));
 }
 
 template <int N, class E>
@@ -39,7 +40,7 @@ struct Description<vec::Iterator<N, E>> {
     static constexpr const auto& name = vec::Names<N, E>::iter_base;
     static constexpr PyTypeObject* type = &vec::Class<N, E>::iter_type;
     static constexpr auto fields = join(components<N, E>(offsetof(Object, c)),
-                                        fields_from<1>({"index"}, Kind::Position, offsetof(Object, index), 0));
+                                        fields_from<1>(position_name, Kind::Position, offsetof(Object, index), 0));
 };
 
 }  // namespace vornik::persist

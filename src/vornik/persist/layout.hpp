@@ -29,12 +29,12 @@ struct Field {
     std::size_t offset;  // from the start of the object
 };
 
-// Fields of one kind, one per name, stored `stride` bytes apart from `offset`.
-template <std::size_t N>
-constexpr std::array<Field, N> fields_from(const std::array<std::string_view, N>& names, Kind kind,
-                                           std::size_t offset, std::size_t stride) {
+// The first N `names` as fields of one kind, stored `stride` bytes apart from
+// `offset`.
+template <std::size_t N, class Names>
+constexpr std::array<Field, N> fields_from(const Names& names, Kind kind, std::size_t offset, std::size_t stride) {
     std::array<Field, N> out{};
-    for (std::size_t i = 0; i < N; ++i) out[i] = {names[i], kind, offset + i * stride};
+    for (std::size_t i = 0; i < N; ++i) out[i] = {std::string_view(names[i]), kind, offset + i * stride};
     return out;
 }
 
