@@ -230,6 +230,8 @@ MISMATCH = "Incompatible checksums (0x{} vs (0x887fcea, 0x73dec59, 0xc8d1ae9) = 
         ((Vec2, 1, 2, 3), {}, TypeError, "__pyx_unpickle_Vec2() takes exactly 3 positional arguments (4 given)"),
         ((), {"__pyx_type": Vec2, "__pyx_state": ()}, TypeError,
          "__pyx_unpickle_Vec2() takes exactly 3 positional arguments (1 given)"),
+        ((), {"__pyx_type": Vec2, "__pyx_state": (), "bogus": 1}, TypeError,  # missing before leftover
+         "__pyx_unpickle_Vec2() takes exactly 3 positional arguments (1 given)"),
         ((Vec2, 0x887FCEA, ()), {"state": 1}, TypeError,
          "__pyx_unpickle_Vec2() got an unexpected keyword argument 'state'"),
         ((Vec2, 0x887FCEA, ()), {"__pyx_type": Vec2}, TypeError,
