@@ -9,13 +9,17 @@ import traceback
 from collections import namedtuple
 
 import pytest
+from hypothesis import given, settings
+from hypothesis import strategies as st
 
+from reference import checked, fields, same_values
 from vornik import _vornik as vk
-from vornik import Vec2, Vec2i, Vec3, Vec3i, Vec4, Vec4i
+from vornik import Transform2D, Transform3D, Vec2, Vec2i, Vec3, Vec3i, Vec4, Vec4i
 
 VECTORS = [Vec2, Vec3, Vec4, Vec2i, Vec3i, Vec4i]
 ITERATORS = [type(iter(cls())) for cls in VECTORS]
-CLASSES = [c for pair in zip(VECTORS, ITERATORS) for c in pair]
+TRANSFORMS = [Transform2D, Transform3D]
+CLASSES = [c for pair in zip(VECTORS, ITERATORS) for c in pair] + TRANSFORMS
 PROTOCOLS = range(pickle.HIGHEST_PROTOCOL + 1)
 STRINGSOURCE = "<stringsource>"
 
@@ -25,17 +29,37 @@ def vector_class(cls):
 
 
 def dim(cls):
+    if cls in TRANSFORMS:
+        return TRANSFORMS.index(cls) + 2
     return {Vec2: 2, Vec3: 3, Vec4: 4, Vec2i: 2, Vec3i: 3, Vec4i: 4}[vector_class(cls)]
 
 
 def is_float(cls):
-    return vector_class(cls) in (Vec2, Vec3, Vec4)
+    return cls in TRANSFORMS or vector_class(cls) in (Vec2, Vec3, Vec4)
 
 
 def field_names(cls):
-    """The fields in declaration order."""
+    """The fields in declaration order; a transform's by columns: x, y, (z,) origin."""
+    axes = "xyz"[: dim(cls)]
+    if cls in TRANSFORMS:
+        return [column + axis for column in axes + "o" for axis in axes]
     names = list("xyzw"[: dim(cls)])
     return names if cls in VECTORS else names + ["index"]
+
+
+def field_values(obj):
+    """The fields of an object by name, floats as doubles."""
+    cls = type(obj)
+    if cls in TRANSFORMS:
+        return dict(zip(field_names(cls), fields(obj)))
+    if cls in ITERATORS:  # the sample's vector, one step in
+        return {**field_values(sample(vector_class(cls))), "index": 1}
+    return {name: getattr(obj, name) for name in field_names(cls)}
+
+
+def values(obj):
+    """What an object yields: its components, an iterator's remaining ones, a transform's fields."""
+    return fields(obj) if type(obj) in TRANSFORMS else list(obj)
 
 
 def reconstructor(cls):
@@ -50,6 +74,8 @@ def tags(cls):
 
 def sample(cls):
     """An object of the class with distinct components (an iterator one step in)."""
+    if cls in TRANSFORMS:
+        return cls(*[(-1) ** k * (k + 0.25) for k in range(len(field_names(cls)))])
     if cls in VECTORS:
         values = [1.5, -2.25, 3.0, 0.125] if is_float(cls) else [-(2**63), 2**63 - 1, -7, 9]
         return cls(*values[: dim(cls)])
@@ -80,27 +106,29 @@ def test_reduce_gives_the_reconstructor_the_class_the_tag_and_the_state(cls):
     fn, (klass, tag, items) = obj.__reduce__()
     assert fn is reconstructor(cls) and klass is cls and tag == tags(cls)[0]
     # one item per field, in the order of the names; floats rounded to double
-    fields = {name: getattr(obj, name) for name in "xyzw"[: dim(cls)]}
-    if cls in ITERATORS:
-        fields["index"] = 1
-    names = sorted(fields)
-    assert items == tuple(fields[name] for name in names)
+    by_name = field_values(obj)
+    names = sorted(by_name)
+    assert items == tuple(by_name[name] for name in names)
     assert [type(item) for item in items] == [float if is_float(cls) and n != "index" else int for n in names]
 
 
 @pytest.mark.parametrize(
-    "obj, expected",
+    "obj, tag, expected",
     [
-        (Vec2(1, 2), (1.0, 2.0)),
-        (Vec4(1, 2, 3, 4), (4.0, 1.0, 2.0, 3.0)),
-        (Vec2i(-(2**63), 5), (-(2**63), 5)),
-        (Vec4i(1, 2, 3, 4), (4, 1, 2, 3)),
-        (iter(Vec3(1, 2, 3)), (0, 1.0, 2.0, 3.0)),
-        (iter(Vec4i(1, 2, 3, 4)), (0, 4, 1, 2, 3)),
+        (Vec2(1, 2), 143129834, (1.0, 2.0)),
+        (Vec4(1, 2, 3, 4), 0x5DA3DE2, (4.0, 1.0, 2.0, 3.0)),
+        (Vec2i(-(2**63), 5), 143129834, (-(2**63), 5)),
+        (Vec4i(1, 2, 3, 4), 0x5DA3DE2, (4, 1, 2, 3)),
+        (iter(Vec3(1, 2, 3)), 0xE15DAB8, (0, 1.0, 2.0, 3.0)),
+        (iter(Vec4i(1, 2, 3, 4)), 0x8E54669, (0, 4, 1, 2, 3)),
+        (Transform2D(), 129829867, (0.0, 0.0, 1.0, 0.0, 0.0, 1.0)),
+        (Transform2D(1, 2, 3, 4, 5, 6), 129829867, (5.0, 6.0, 1.0, 2.0, 3.0, 4.0)),
+        (Transform3D(*range(1, 13)), 0x85E46DA, (10.0, 11.0, 12.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0)),
     ],
 )
-def test_state_order(obj, expected):
-    assert state(obj) == expected
+def test_reduce_value(obj, tag, expected):
+    cls = type(obj)
+    assert obj.__reduce__() == (reconstructor(cls), (cls, tag, expected))
 
 
 def test_float_items_are_the_fields_rounded_to_double():
@@ -109,6 +137,19 @@ def test_float_items_are_the_fields_rounded_to_double():
     copied = pickle.loads(pickle.dumps(third))
     assert copied == third and (third - copied).x != 0  # the copy holds the double only
     assert (copied - Vec2(1 / 3, 0)).x == 0
+
+
+@pytest.mark.parametrize("cls", TRANSFORMS, ids=lambda c: c.__name__)
+def test_a_transform_loads_with_its_fields_rounded_to_double(cls):
+    d = dim(cls)
+    vec = Vec2 if d == 2 else Vec3
+    units = [vec(*[float(i == k) for i in range(d)]) for k in range(d)]
+    third = cls(units[0] / 3, *units[1:], vec())  # the x column holds an 80-bit one third
+    assert state(third)[d] == 1 / 3  # after the origin
+    copied = pickle.loads(pickle.dumps(third))
+    # Transforms compare exactly: the copy differs, and prints the same.
+    assert copied != third and repr(copied) == repr(third)
+    assert copied == cls(vec(1 / 3, *[0] * (d - 1)), *units[1:], vec())
 
 
 @pytest.mark.parametrize("cls", CLASSES, ids=lambda c: c.__name__)
@@ -136,7 +177,7 @@ def test_round_trip(cls, how):
         again = pickle.loads(pickle.dumps(obj, int(how.split()[1])))
     assert type(again) is cls and again is not obj
     assert state(again) == state(obj)
-    assert list(again) == list(obj)
+    assert values(again) == values(obj)
 
 
 def test_deepcopy_keeps_shared_objects_shared():
@@ -195,7 +236,7 @@ def test_pickling_names_in_the_class_dict(cls):
 def test_none_state_gives_the_zero_object(cls):
     obj = reconstructor(cls)(cls, tags(cls)[0], None)
     assert type(obj) is cls
-    assert set(state(obj)) == {0}
+    assert set(state(obj)) == {0}  # a transform's zero matrix, not the identity
 
 
 @pytest.mark.parametrize(
@@ -252,6 +293,15 @@ def test_reconstructor_refuses(args, kwargs, exc, message, entries):
     assert entries(e) == stringsource("__pyx_unpickle_Vec2")
 
 
+@pytest.mark.parametrize("cls", CLASSES, ids=lambda c: c.__name__)
+def test_a_refused_tag_names_the_accepted_tags_and_the_fields(cls):
+    accepted = ", ".join(f"0x{tag:07x}" for tag in tags(cls))
+    names = ", ".join(sorted(field_names(cls)))
+    with pytest.raises(pickle.PickleError) as e:
+        reconstructor(cls)(cls, 0xABC, state(sample(cls)))
+    assert str(e.value) == f"Incompatible checksums (0xabc vs ({accepted}) = ({names}))"
+
+
 @pytest.mark.parametrize("pyx_type", [Vec3, Vec2i, vk._Vec2iterator, int, "Vec2", None])
 def test_a_wrong_class_gets_the_interpreters_error_from_new(pyx_type, entries):
     with pytest.raises(TypeError) as e:
@@ -273,6 +323,8 @@ def test_a_wrong_class_gets_the_interpreters_error_from_new(pyx_type, entries):
         (vk._Vec2iterator, (2**64, 1, 2), OverflowError, "Python int too large to convert to C long"),
         (vk._Vec2iterator, (0, 1), IndexError, "tuple index out of range"),
         (Vec2, (), IndexError, "tuple index out of range"),
+        (Transform3D, (0,) * 11 + ("a",), TypeError, "must be real number, not str"),
+        (Transform2D, (0,) * 5, IndexError, "tuple index out of range"),
     ],
 )
 def test_a_failing_item_names_the_set_state_routine_first(cls, items, exc, message, entries):
@@ -313,7 +365,7 @@ def test_reduce_takes_no_arguments(call, message):
     assert module_entries(e) == []
 
 
-@pytest.mark.parametrize("cls", [Vec2, vk._Vec3iiterator], ids=lambda c: c.__name__)
+@pytest.mark.parametrize("cls", [Vec2, vk._Vec3iiterator, Transform3D], ids=lambda c: c.__name__)
 def test_reduce_looks_the_reconstructor_up_at_every_call(cls, monkeypatch):
     name = "__pyx_unpickle_" + cls.__name__
     obj = sample(cls)
@@ -338,6 +390,9 @@ def test_setstate_assigns_the_fields():
     it = iter(Vec3i())
     it.__setstate__((1, 7, 8, 9))
     assert list(it) == [8, 9]
+    t = Transform2D()
+    assert t.__setstate__((5, 6, 1, 2, 3, 4)) is None  # the origin first
+    assert t == Transform2D(1, 2, 3, 4, 5, 6)
 
 
 @pytest.mark.parametrize(
@@ -371,28 +426,21 @@ def test_setstate_refuses(args, kwargs, exc, message, changed, routine, entries)
 
 # --- random objects of every class --------------------------------------------------------------
 
-hypothesis = pytest.importorskip("hypothesis")
-from hypothesis import given, settings  # noqa: E402
-from hypothesis import strategies as st  # noqa: E402
-
 INT64 = st.integers(-(2**63), 2**63 - 1)
-
-
-def same(a, b):
-    """Equal state items, NaNs alike, -0.0 told from 0.0."""
-    return all(
-        (x != x and y != y) or (x == y and str(x)[0] == str(y)[0]) for x, y in zip(a, b, strict=True)
-    )
+DIVISORS = st.sampled_from([1, 3, 7, 1e-300])  # 80-bit values beyond double precision
 
 
 @st.composite
 def objects(draw):
     cls = draw(st.sampled_from(CLASSES))
     n = dim(cls)
+    if cls in TRANSFORMS:
+        vec = Vec2 if n == 2 else Vec3
+        columns = [vec(*draw(st.lists(st.floats(), min_size=n, max_size=n))) / draw(DIVISORS) for _ in range(n + 1)]
+        return cls(*columns)
     if is_float(cls):
         values = draw(st.lists(st.floats(), min_size=n, max_size=n))
-        divisor = draw(st.sampled_from([1, 3, 7, 1e-300]))
-        vector = vector_class(cls)(*values) / divisor  # 80-bit values beyond double precision
+        vector = vector_class(cls)(*values) / draw(DIVISORS)
     else:
         vector = vector_class(cls)(*draw(st.lists(INT64, min_size=n, max_size=n)))
     if cls in VECTORS:
@@ -403,10 +451,10 @@ def objects(draw):
     return it
 
 
-@settings(max_examples=300, deadline=None)
+@settings(checked, max_examples=300)
 @given(objects(), st.sampled_from([*PROTOCOLS, "deepcopy"]))
 def test_random_objects_round_trip(obj, how):
     again = copy.deepcopy(obj) if how == "deepcopy" else pickle.loads(pickle.dumps(obj, how))
     assert type(again) is type(obj)
-    assert same(state(again), state(obj))
-    assert same(list(again), list(obj))
+    assert same_values(state(again), state(obj))
+    assert same_values(values(again), values(obj))

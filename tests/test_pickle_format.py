@@ -35,6 +35,17 @@ SPECIMENS = {
     "_Vec3iiterator": (lambda: stepped(vk.Vec3i(255, 256, 65536), 3), 0xE15DAB8, (3, 255, 256, 65536)),
     "Vec4i": (lambda: vk.Vec4i(2**63 - 1, -1, 0, 70000), 0x5DA3DE2, (70000, 2**63 - 1, -1, 0)),
     "_Vec4iiterator": (lambda: stepped(vk.Vec4i(2**63 - 1, -1, 0, 70000), 0), 0x8E54669, (0, 70000, 2**63 - 1, -1, 0)),
+    # Fields by columns (x, y, origin); the state puts the origin first.
+    "Transform2D": (
+        lambda: vk.Transform2D(1.5, -2.0, 0.1, 1e300, -0.0, 3.0),
+        0x7BD0BEB,
+        (-0.0, 3.0, 1.5, -2.0, 0.1, 1e300),
+    ),
+    "Transform3D": (
+        lambda: vk.Transform3D(0.5, -0.25, 5e-324, math.inf, 2.0, -1e-300, 7.0, 0.1, 8.0, -math.inf, 11.0, 12.5),
+        0x85E46DA,
+        (-math.inf, 11.0, 12.5, 0.5, -0.25, 5e-324, math.inf, 2.0, -1e-300, 7.0, 0.1, 8.0),
+    ),
 }
 
 STORED = {
@@ -210,6 +221,47 @@ STORED = {
         b'\x8c\x1d__pyx_unpickle__Vec4iiterator\x94\x93\x94h\x00\x8c\x0e_Vec4iiterator\x94\x93\x94'
         b'JiF\xe5\x08(K\x00Jp\x11\x01\x00\x8a\x08\xff\xff\xff\xff\xff\xff\xff\x7fJ\xff\xff\xff\xffK\x00'
         b't\x94\x87\x94R\x94.'
+    ),
+    ('Transform2D', 0): (
+        b'cvornik._vornik\n__pyx_unpickle_Transform2D\np0\n(cvornik._vornik\nTransform2D\np1\n'
+        b'I129829867\n(F-0.0\nF3.0\nF1.5\nF-2.0\nF0.1\nF1e+300\ntp2\ntp3\nRp4\n.'
+    ),
+    ('Transform2D', 2): (
+        b'\x80\x02cvornik._vornik\n__pyx_unpickle_Transform2D\nq\x00cvornik._vornik\nTransform2D\n'
+        b'q\x01J\xeb\x0b\xbd\x07(G\x80\x00\x00\x00\x00\x00\x00\x00G@\x08\x00\x00\x00\x00\x00\x00'
+        b'G?\xf8\x00\x00\x00\x00\x00\x00G\xc0\x00\x00\x00\x00\x00\x00\x00'
+        b'G?\xb9\x99\x99\x99\x99\x99\x9aG~7\xe4<\x88\x00u\x9ctq\x02\x87q\x03Rq\x04.'
+    ),
+    ('Transform2D', 5): (
+        b'\x80\x05\x95\x85\x00\x00\x00\x00\x00\x00\x00\x8c\x0evornik._vornik\x94'
+        b'\x8c\x1a__pyx_unpickle_Transform2D\x94\x93\x94h\x00\x8c\x0bTransform2D\x94\x93\x94'
+        b'J\xeb\x0b\xbd\x07(G\x80\x00\x00\x00\x00\x00\x00\x00G@\x08\x00\x00\x00\x00\x00\x00'
+        b'G?\xf8\x00\x00\x00\x00\x00\x00G\xc0\x00\x00\x00\x00\x00\x00\x00'
+        b'G?\xb9\x99\x99\x99\x99\x99\x9aG~7\xe4<\x88\x00u\x9ct\x94\x87\x94R\x94.'
+    ),
+    ('Transform3D', 0): (
+        b'cvornik._vornik\n__pyx_unpickle_Transform3D\np0\n(cvornik._vornik\nTransform3D\np1\n'
+        b'I140396250\n(F-inf\nF11.0\nF12.5\nF0.5\nF-0.25\nF5e-324\nFinf\nF2.0\nF-1e-300\nF7.0\n'
+        b'F0.1\nF8.0\ntp2\ntp3\nRp4\n.'
+    ),
+    ('Transform3D', 2): (
+        b'\x80\x02cvornik._vornik\n__pyx_unpickle_Transform3D\nq\x00cvornik._vornik\nTransform3D\n'
+        b'q\x01J\xdaF^\x08(G\xff\xf0\x00\x00\x00\x00\x00\x00G@&\x00\x00\x00\x00\x00\x00'
+        b'G@)\x00\x00\x00\x00\x00\x00G?\xe0\x00\x00\x00\x00\x00\x00'
+        b'G\xbf\xd0\x00\x00\x00\x00\x00\x00G\x00\x00\x00\x00\x00\x00\x00\x01'
+        b'G\x7f\xf0\x00\x00\x00\x00\x00\x00G@\x00\x00\x00\x00\x00\x00\x00'
+        b'G\x81\xa5n\x1f\xc2\xf8\xf3YG@\x1c\x00\x00\x00\x00\x00\x00G?\xb9\x99\x99\x99\x99\x99\x9a'
+        b'G@ \x00\x00\x00\x00\x00\x00tq\x02\x87q\x03Rq\x04.'
+    ),
+    ('Transform3D', 5): (
+        b'\x80\x05\x95\xbb\x00\x00\x00\x00\x00\x00\x00\x8c\x0evornik._vornik\x94'
+        b'\x8c\x1a__pyx_unpickle_Transform3D\x94\x93\x94h\x00\x8c\x0bTransform3D\x94\x93\x94'
+        b'J\xdaF^\x08(G\xff\xf0\x00\x00\x00\x00\x00\x00G@&\x00\x00\x00\x00\x00\x00'
+        b'G@)\x00\x00\x00\x00\x00\x00G?\xe0\x00\x00\x00\x00\x00\x00'
+        b'G\xbf\xd0\x00\x00\x00\x00\x00\x00G\x00\x00\x00\x00\x00\x00\x00\x01'
+        b'G\x7f\xf0\x00\x00\x00\x00\x00\x00G@\x00\x00\x00\x00\x00\x00\x00'
+        b'G\x81\xa5n\x1f\xc2\xf8\xf3YG@\x1c\x00\x00\x00\x00\x00\x00G?\xb9\x99\x99\x99\x99\x99\x9a'
+        b'G@ \x00\x00\x00\x00\x00\x00t\x94\x87\x94R\x94.'
     ),
 }
 

@@ -28,7 +28,8 @@ using vec::Vector;
 // Every class that pickles: a class joins with its description and a line here.
 const auto pickled = methods_of<Vector<2, py_float>, Iterator<2, py_float>, Vector<3, py_float>, Iterator<3, py_float>,
                                 Vector<4, py_float>, Iterator<4, py_float>, Vector<2, py_int>, Iterator<2, py_int>,
-                                Vector<3, py_int>, Iterator<3, py_int>, Vector<4, py_int>, Iterator<4, py_int>>();
+                                Vector<3, py_int>, Iterator<3, py_int>, Vector<4, py_int>, Iterator<4, py_int>,
+                                TransformObject<2>, TransformObject<3>>();
 }  // namespace
 
 void attach(std::span<ClassEntry> entries) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "../transform/object.hpp"
 #include "../vector/object.hpp"
 #include "layout.hpp"
 
@@ -41,6 +42,18 @@ struct Description<vec::Iterator<N, E>> {
     static constexpr PyTypeObject* type = &vec::Class<N, E>::iter_type;
     static constexpr auto fields = join(components<N, E>(offsetof(Object, c)),
                                         fields_from<1>(position_name, Kind::Position, offsetof(Object, index), 0));
+};
+
+// The fields of a transform by columns (x, y, (z,) origin), as the class
+// names them.
+template <int D>
+struct Description<TransformObject<D>> {
+    using Object = TransformObject<D>;
+    using Texts = transform::ClassTexts<D>;
+    static constexpr const auto& name = Texts::base_name;
+    static constexpr PyTypeObject* type = &transform::Class<D>::type;
+    static constexpr auto fields =
+        fields_from<Object::field_count>(Texts::field_names, Kind::Float, offsetof(Object, f), sizeof(py_float));
 };
 
 }  // namespace vornik::persist
