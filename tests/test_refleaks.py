@@ -687,23 +687,26 @@ def without_module_attribute(name, op):
 
 
 def pickle_rows(v):
-    yield from persisted_rows(v, v.cls, v.new)
-    yield from persisted_rows(v, type(iter(v.cls())), lambda: iter(v.new()))
+    def components():
+        return tuple(v.scalar(k) for k in range(v.dim))
+
+    yield from persisted_rows(v.cls, v.new, components, v.other, kind="vector")
+    iterator = type(iter(v.cls()))
+    yield from persisted_rows(iterator, lambda: iter(v.new()), lambda: (1,) + components(), v.other, kind="iterator")
 
 
-def persisted_rows(v, cls, obj):
+def persisted_rows(cls, obj, items, other, kind=None):
     """Rows of __reduce__, __setstate__ and the reconstructor of one class,
-    whose fresh instances `obj` makes."""
-    is_iterator = cls is not v.cls
-    kind = "iterator" if is_iterator else "vector"
+    whose fresh instances `obj` makes and whose fresh state tuples `items`
+    makes; `other` is a class the reconstructor refuses.  An iterator's
+    state begins with its position."""
+    prefix = f"{kind} " if kind else ""
     name = "__pyx_unpickle_" + cls.__name__
     fn = getattr(vk, name)
     tag = cls().__reduce__()[1][1]
+    is_iterator = kind == "iterator"
 
-    def items():
-        return ((1,) if is_iterator else ()) + tuple(v.scalar(k) for k in range(v.dim))
-
-    def first_bad():  # an out-of-range position, or a str in place of the first component
+    def first_bad():  # an out-of-range position, or a str in place of the first field
         return ((2**16 + big(),) if is_iterator else (text(),)) + items()[1:]
 
     bad = OverflowError if is_iterator else TypeError
@@ -711,58 +714,58 @@ def persisted_rows(v, cls, obj):
     def setstate(o, *a, **kw):
         return o.__setstate__(*a, **kw)
 
-    yield Row(f"{kind} __reduce__", lambda: (obj(),), lambda o: o.__reduce__())
+    yield Row(f"{prefix}__reduce__", lambda: (obj(),), lambda o: o.__reduce__())
     for p in (0, 2, 5):
-        yield Row(f"{kind} pickle protocol {p}", lambda: (obj(),), lambda o, p=p: pickle.loads(pickle.dumps(o, p)))
-    yield Row(f"{kind} copy", lambda: (obj(),), copy.copy)
-    yield Row(f"{kind} deepcopy", lambda: (obj(),), copy.deepcopy)
-    yield Row(f"{kind} __reduce__, argument", lambda: (obj(), big()), lambda o, a: o.__reduce__(a), TypeError)
-    yield Row(f"{kind} __reduce__, keyword", lambda: (obj(), big()), lambda o, a: o.__reduce__(a=a), TypeError)
+        yield Row(f"{prefix}pickle protocol {p}", lambda: (obj(),), lambda o, p=p: pickle.loads(pickle.dumps(o, p)))
+    yield Row(f"{prefix}copy", lambda: (obj(),), copy.copy)
+    yield Row(f"{prefix}deepcopy", lambda: (obj(),), copy.deepcopy)
+    yield Row(f"{prefix}__reduce__, argument", lambda: (obj(), big()), lambda o, a: o.__reduce__(a), TypeError)
+    yield Row(f"{prefix}__reduce__, keyword", lambda: (obj(), big()), lambda o, a: o.__reduce__(a=a), TypeError)
     yield Row(
-        f"{kind} __reduce__, reconstructor unbound",
+        f"{prefix}__reduce__, reconstructor unbound",
         lambda: (obj(),),
         without_module_attribute(name, lambda o: o.__reduce__()),
         NameError,
     )
-    yield Row(f"{kind} __setstate__", lambda: (obj(), items()), setstate)
+    yield Row(f"{prefix}__setstate__", lambda: (obj(), items()), setstate)
     yield Row(
-        f"{kind} __setstate__ by keyword, extra item",
+        f"{prefix}__setstate__ by keyword, extra item",
         lambda: (obj(), items() + (text(),)),
         lambda o, s: o.__setstate__(__pyx_state=s),
     )
-    yield Row(f"{kind} __setstate__ None", lambda: (obj(), None), setstate, TypeError)
-    yield Row(f"{kind} __setstate__ list", lambda: (obj(), list(items())), setstate, TypeError)
-    yield Row(f"{kind} __setstate__ first item fails", lambda: (obj(), first_bad()), setstate, bad)
-    yield Row(f"{kind} __setstate__ last item fails", lambda: (obj(), items()[:-1] + (text(),)), setstate, TypeError)
-    yield Row(f"{kind} __setstate__ short", lambda: (obj(), items()[:-1]), setstate, IndexError)
-    yield Row(f"{kind} __setstate__ no argument", lambda: (obj(),), setstate, TypeError)
-    yield Row(f"{kind} __setstate__ bad keyword", lambda: (obj(), items()), lambda o, s: o.__setstate__(state=s), TypeError)
-    yield Row(f"{kind} reconstructor", lambda: (cls, tag, items()), fn)
-    yield Row(f"{kind} reconstructor, None state", lambda: (cls, tag, None), fn)
+    yield Row(f"{prefix}__setstate__ None", lambda: (obj(), None), setstate, TypeError)
+    yield Row(f"{prefix}__setstate__ list", lambda: (obj(), list(items())), setstate, TypeError)
+    yield Row(f"{prefix}__setstate__ first item fails", lambda: (obj(), first_bad()), setstate, bad)
+    yield Row(f"{prefix}__setstate__ last item fails", lambda: (obj(), items()[:-1] + (text(),)), setstate, TypeError)
+    yield Row(f"{prefix}__setstate__ short", lambda: (obj(), items()[:-1]), setstate, IndexError)
+    yield Row(f"{prefix}__setstate__ no argument", lambda: (obj(),), setstate, TypeError)
+    yield Row(f"{prefix}__setstate__ bad keyword", lambda: (obj(), items()), lambda o, s: o.__setstate__(state=s), TypeError)
+    yield Row(f"{prefix}reconstructor", lambda: (cls, tag, items()), fn)
+    yield Row(f"{prefix}reconstructor, None state", lambda: (cls, tag, None), fn)
     yield Row(
-        f"{kind} reconstructor by keyword",
+        f"{prefix}reconstructor by keyword",
         lambda: (cls, tag, items()),
         lambda c, t, s: fn(__pyx_state=s, __pyx_type=c, __pyx_checksum=t),
     )
-    yield Row(f"{kind} reconstructor, tag mismatch", lambda: (cls, big(), items()), fn, pickle.PickleError)
-    yield Row(f"{kind} reconstructor, float tag", lambda: (cls, fl(), items()), fn, pickle.PickleError)
-    yield Row(f"{kind} reconstructor, str tag", lambda: (cls, text(), items()), fn, TypeError)
-    yield Row(f"{kind} reconstructor, tag beyond 64 bits", lambda: (cls, 2**64 + big(), items()), fn, OverflowError)
-    yield Row(f"{kind} reconstructor, tag __int__ raises", lambda: (cls, IntRaises(), items()), fn, ArithmeticError)
-    yield Row(f"{kind} reconstructor, wrong class", lambda: (v.other, tag, items()), fn, TypeError)
-    yield Row(f"{kind} reconstructor, not a class", lambda: (text(), tag, items()), fn, TypeError)
-    yield Row(f"{kind} reconstructor, state not a tuple", lambda: (cls, tag, list(items())), fn, TypeError)
-    yield Row(f"{kind} reconstructor, failing item", lambda: (cls, tag, first_bad()), fn, bad)
-    yield Row(f"{kind} reconstructor, short state", lambda: (cls, tag, items()[:-1]), fn, IndexError)
-    yield Row(f"{kind} reconstructor, too few", lambda: (cls, tag), fn, TypeError)
+    yield Row(f"{prefix}reconstructor, tag mismatch", lambda: (cls, big(), items()), fn, pickle.PickleError)
+    yield Row(f"{prefix}reconstructor, float tag", lambda: (cls, fl(), items()), fn, pickle.PickleError)
+    yield Row(f"{prefix}reconstructor, str tag", lambda: (cls, text(), items()), fn, TypeError)
+    yield Row(f"{prefix}reconstructor, tag beyond 64 bits", lambda: (cls, 2**64 + big(), items()), fn, OverflowError)
+    yield Row(f"{prefix}reconstructor, tag __int__ raises", lambda: (cls, IntRaises(), items()), fn, ArithmeticError)
+    yield Row(f"{prefix}reconstructor, wrong class", lambda: (other, tag, items()), fn, TypeError)
+    yield Row(f"{prefix}reconstructor, not a class", lambda: (text(), tag, items()), fn, TypeError)
+    yield Row(f"{prefix}reconstructor, state not a tuple", lambda: (cls, tag, list(items())), fn, TypeError)
+    yield Row(f"{prefix}reconstructor, failing item", lambda: (cls, tag, first_bad()), fn, bad)
+    yield Row(f"{prefix}reconstructor, short state", lambda: (cls, tag, items()[:-1]), fn, IndexError)
+    yield Row(f"{prefix}reconstructor, too few", lambda: (cls, tag), fn, TypeError)
     yield Row(
-        f"{kind} reconstructor, missing keyword",
+        f"{prefix}reconstructor, missing keyword",
         lambda: (cls, items()),
         lambda c, s: fn(__pyx_type=c, __pyx_state=s),
         TypeError,
     )
     yield Row(
-        f"{kind} reconstructor, unexpected keyword",
+        f"{prefix}reconstructor, unexpected keyword",
         lambda: (cls, tag, items()),
         lambda c, t, s: fn(c, t, s, extra=s),
         TypeError,
@@ -967,6 +970,10 @@ def transform_protocol_rows(t):
     yield Row("membership", lambda: (t.new(), t.point()), operator.contains)
 
 
+def transform_pickle_rows(t):
+    yield from persisted_rows(t.cls, t.new, lambda: tuple(fl(k) for k in range(t.fields)), t.other)
+
+
 TRANSFORM_FAMILIES = [
     transform_constructor_rows,
     static_constructor_rows,
@@ -974,6 +981,7 @@ TRANSFORM_FAMILIES = [
     move_rows,
     transform_property_rows,
     transform_protocol_rows,
+    transform_pickle_rows,
 ]
 
 
