@@ -60,6 +60,7 @@ _PICKLE_GLM = dict(_PICKLE, **{TRANSFORM: ["loads(dumps(t))", "loads(dumps(ta))"
 
 # copy.copy of the same objects
 _COPY = {FLOAT: "CP(a)", INT: "CP(a)", TRANSFORM: "CP(t)"}
+_COPY_GLM = dict(_COPY, **{TRANSFORM: ["CP(t)", "CP(ta)"]})
 
 ROWS = (
     # Construction
@@ -162,7 +163,7 @@ ROWS = (
         vornik=_PICKLE, pyglm=_PICKLE_GLM, pygame=_PICKLE, numpy=_PICKLE,
         complex="loads(dumps(c))", scalar="loads(dumps(f))", tuple="loads(dumps(t))"),
     row("copy.copy", kinds=(FLOAT, INT, TRANSFORM),
-        vornik=_COPY, pyglm=_COPY, pygame=_COPY, numpy=_COPY,
+        vornik=_COPY, pyglm=_COPY_GLM, pygame=_COPY, numpy=_COPY,
         complex="CP(c)", scalar="CP(f)", tuple="CP(t)",
         note="vornik copies through __reduce__ and its reconstructor; "
              "pyglm, pygame and numpy have a __copy__ of their own"),
