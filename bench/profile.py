@@ -3,9 +3,11 @@
     python3.12 bench/profile.py Vec4 "a + b"                  # time it alone
     perf record -g python3.12 bench/profile.py Vec4 "a + b" --loops 20000000
     python3.12 bench/profile.py Vec4 "a + b" --callgrind      # instructions per op
+    python3.12 bench/profile.py program "Life" --callgrind    # a whole program
 
 The operation is picked by group and (a substring of) the row name, the column
-defaults to vornik.  `--callgrind` runs the loop twice under valgrind's
+defaults to vornik; the group `program` picks a whole program of programs.py
+by (a substring of) its name instead, and one operation is one run of it.  `--callgrind` runs the loop twice under valgrind's
 callgrind with different loop counts and subtracts the two profiles, so
 start-up and imports cancel out and what is left is the cost of one
 operation, in instructions, per function (self cost, the interpreter's loop
@@ -25,9 +27,12 @@ import sys
 import tempfile
 import time
 
+import programs
 from harness import Loop
 from libraries import COLUMNS, GROUPS, namespace
 from operations import ROWS
+
+PROGRAM = "program"
 
 
 def find(group_name, op, column):
@@ -49,17 +54,39 @@ def find(group_name, op, column):
     return group, col, matches[0], [s.format(**group.fields()) for s in stmts]
 
 
-def run_loop(args):
+def find_program(name, column):
+    matches = [p for p in programs.PROGRAMS if name.lower() in p.name.lower()]
+    if len(matches) != 1:
+        names = ", ".join(p.name for p in matches or programs.PROGRAMS)
+        sys.exit(f"{name!r} matches {len(matches)} programs: {names}")
+    try:
+        pairs = programs.checked(matches[0], column, programs.reference_result(matches[0]))
+    except programs.Unavailable as exc:
+        sys.exit(f"{column} has no idiom for {matches[0].name}: {exc}")
+    return matches[0], pairs
+
+
+def target(args):
+    """(title, loop) of the cell to run: one statement, or one idiom of a program."""
+    if args.group.lower() == PROGRAM:
+        program, pairs = find_program(args.op, args.column)
+        idiom, data = pairs[args.variant]
+        return (f"{program.name} [{args.column}] programs.{idiom.__name__}",
+                Loop("run(*data)", {"run": idiom, "data": data}, 1))
     group, col, row, stmts = find(args.group, args.op, args.column)
     stmt = stmts[args.variant]
     loop = Loop(stmt, namespace(group, col), 1)
     loop.check()
+    return f"{group.name} {row.name} [{col.name}] {stmt}", loop
+
+
+def run_loop(args):
+    title, loop = target(args)
     start = time.perf_counter_ns()
     elapsed = loop.run(args.loops)
     total = time.perf_counter_ns() - start
     if not args.quiet:
-        print(f"{group.name} {row.name} [{col.name}] {stmt}: "
-              f"{elapsed / args.loops:.1f} ns/op over {args.loops} loops ({total / 1e9:.2f} s)")
+        print(f"{title}: {elapsed / args.loops:.1f} ns/op over {args.loops} loops ({total / 1e9:.2f} s)")
 
 
 _FILE = re.compile(r"^[^:]*:(?!:)")
@@ -99,8 +126,7 @@ def callgrind(args):
     per_op = {name: (profiles[1].get(name, 0) - profiles[0].get(name, 0)) / (high - low)
               for name in set(profiles[0]) | set(profiles[1])}
     shown = sorted(((v, k) for k, v in per_op.items() if v >= 0.5), reverse=True)
-    group, col, row, stmts = find(args.group, args.op, args.column)
-    print(f"{group.name} {row.name} [{col.name}] {stmts[args.variant]}: "
+    print(f"{target(args)[0]}: "
           f"{sum(per_op.values()):.0f} instructions per operation (self cost per function)")
     for value, name in shown[: args.top]:
         print(f"{value:8.1f}  {name}")
@@ -108,20 +134,26 @@ def callgrind(args):
 
 def main(argv=None):
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    p.add_argument("group", help="vornik class of the row: Vec3, Vec2i, Transform3D, ...")
-    p.add_argument("op", help="row name, or a unique part of it")
+    p.add_argument("group", help="vornik class of the row: Vec3, Vec2i, Transform3D, ...; "
+                                 "or `program` for a whole program")
+    p.add_argument("op", help="row (or program) name, or a unique part of it")
     p.add_argument("--column", default="vornik", help="library column (default vornik)")
     p.add_argument("--variant", type=int, default=0,
-                   help="which of the cell's statements, when it lists several (default 0)")
+                   help="which of the cell's statements (a program's idioms), when it lists "
+                        "several (default 0)")
     p.add_argument("--loops", type=int, default=None,
-                   help="operations to run (default 10,000,000; 200,000 with --callgrind)")
+                   help="operations to run (default 10,000,000; 200,000 with --callgrind; "
+                        "for a program 200, 20 with --callgrind)")
     p.add_argument("--callgrind", action="store_true",
                    help="instructions per operation and function, from two callgrind runs")
     p.add_argument("--top", type=int, default=30, help="functions to show with --callgrind")
     p.add_argument("--quiet", action="store_true", help=argparse.SUPPRESS)
     args = p.parse_args(argv)
     if args.loops is None:
-        args.loops = 200_000 if args.callgrind else 10_000_000
+        if args.group.lower() == PROGRAM:
+            args.loops = 20 if args.callgrind else 200
+        else:
+            args.loops = 200_000 if args.callgrind else 10_000_000
     if args.callgrind:
         callgrind(args)
     else:

@@ -4,6 +4,7 @@
     python3.12 bench/run.py            # full run, a few minutes
     python3.12 bench/run.py --quick    # rough figures in well under a minute
     python3.12 bench/run.py -g Vec3 -k dot -k cross --explain
+    python3.12 bench/run.py -k particles       # one whole program only
 
 Every cell is nanoseconds per operation, "median/min" over the repeats, with
 the cost of the empty loop taken off (see harness.py).  "-" means the column
@@ -11,6 +12,10 @@ does not offer the operation (or vornik does not have it yet).  The ratio
 columns divide vornik's median by the best peer's median (pyglm, pygame,
 numpy) and by complex's median; below 1.00 vornik is faster.  complex,
 float/int and tuple are the interpreter's own floors, not peers.
+
+After the operations, a second table times whole programs (programs.py): one
+cell is milliseconds per run of the program, and vs numpy divides vornik's
+median by numpy working on whole arrays.
 """
 
 from __future__ import annotations
@@ -27,6 +32,7 @@ import sys
 from harness import Harness
 from libraries import COLUMNS, GROUPS, Unavailable, class_label, namespace
 from operations import ROWS
+import programs
 from report import fmt_ns, fmt_ratio, render_markdown, render_text
 
 PEERS = [c.name for c in COLUMNS if c.role == "peer"]
@@ -52,6 +58,7 @@ def parse_args(argv):
     p.add_argument("--explain", action="store_true",
                    help="after the table, list the statement timed in every cell and "
                         "why a cell is empty")
+    p.add_argument("--no-programs", action="store_true", help="skip the whole-program table")
     p.add_argument("--no-memory", action="store_true", help="skip the memory table")
     p.add_argument("--memory-count", type=int, default=100_000,
                    help="instances per memory measurement (default 100000)")
@@ -121,6 +128,18 @@ def selected(args):
     return [(g, rows_for(g)) for g in groups if rows_for(g)]
 
 
+def selected_programs(args):
+    """The whole programs picked by -g (the vornik class a program is about)
+    and -k (a part of its name), as the operation rows are."""
+    if args.no_programs:
+        return []
+    wanted = {g.lower() for g in args.group}
+    ops = [o.lower() for o in args.op]
+    return [p for p in programs.PROGRAMS
+            if (not wanted or p.group.lower() in wanted)
+            and (not ops or any(o in p.name.lower() for o in ops))]
+
+
 def measure_row(harness, group, row, spaces):
     """Column name -> dict(stmt, timing) for the fastest working statement, or reason."""
     loops, owners, out = [], [], {}
@@ -151,37 +170,45 @@ def measure_row(harness, group, row, spaces):
     return out
 
 
-def cell_text(entry, stat):
+STAT = {"both": "median/min", "median": "median", "min": "min"}
+
+
+def cell_text(entry, stat, scale=1.0):
+    """The cell of a timing in ns, shown times `scale`."""
     timing = entry.get("timing")
     if timing is None:
         return "-"
     if stat == "median":
-        return fmt_ns(timing.median)
+        return fmt_ns(timing.median * scale)
     if stat == "min":
-        return fmt_ns(timing.min)
-    return f"{fmt_ns(timing.median)}/{fmt_ns(timing.min)}"
+        return fmt_ns(timing.min * scale)
+    return f"{fmt_ns(timing.median * scale)}/{fmt_ns(timing.min * scale)}"
 
 
-def ratios(result):
+def ratios(result, peers=PEERS, floor="complex"):
+    """(best peer, vornik / best peer, vornik / floor), from the medians."""
     def med(name):
         t = result.get(name, {}).get("timing")
         return None if t is None else t.median
 
     ours = med("vornik")
-    peers = [(med(p), p) for p in PEERS if med(p) is not None]
-    best = min(peers) if peers else (None, None)
-    complex_ = med("complex")
+    timed = [(med(p), p) for p in peers if med(p) is not None]
+    best = min(timed) if timed else (None, None)
+    other = med(floor)
     vs_peer = ours / best[0] if ours is not None and best[0] else None
-    vs_complex = ours / complex_ if ours is not None and complex_ else None
-    return best[1], vs_peer, vs_complex
+    vs_floor = ours / other if ours is not None and other else None
+    return best[1], vs_peer, vs_floor
 
 
 def main(argv=None):
     args = parse_args(sys.argv[1:] if argv is None else argv)
     plan = selected(args)
+    chosen = selected_programs(args)
     if args.list:
         for group, rows in plan:
             print(f"{group.name}: " + ", ".join(r.name for r in rows))
+        if chosen:
+            print("programs: " + ", ".join(p.name for p in chosen))
         return 0
     if args.cpu is not None:
         os.sched_setaffinity(0, {args.cpu})
@@ -191,6 +218,32 @@ def main(argv=None):
         print(line)
     print()
 
+    render = render_markdown if args.markdown else render_text
+    records, explain = operations_table(plan, args, harness, render) if plan else ([], [])
+    program_records = []
+    if chosen:
+        program_records, program_explain = programs_table(chosen, args, harness, render)
+        explain += program_explain
+
+    memory = []
+    if not args.no_memory:
+        memory = memory_table(plan, args, render)
+
+    if args.explain:
+        print()
+        print("Statements timed (the fastest of a cell's idioms is shown) and empty cells:")
+        for line in explain:
+            print(line)
+
+    if args.json:
+        with open(args.json, "w") as fh:
+            json.dump({"machine": machine_lines(harness), "times": records,
+                       "programs": program_records, "memory": memory}, fh, indent=1)
+    return 0
+
+
+def operations_table(plan, args, harness, render):
+    """Times and prints the operation rows; returns (records, explain lines)."""
     header = ["operation", *[c.name for c in COLUMNS], "best peer", "vs peer", "vs complex"]
     table, records, explain = [], [], []
     progress = sys.stderr.isatty()
@@ -228,9 +281,7 @@ def main(argv=None):
     if progress:
         print("\r\033[K", end="", file=sys.stderr, flush=True)
 
-    render = render_markdown if args.markdown else render_text
-    stat = {"both": "median/min", "median": "median", "min": "min"}[args.stat]
-    print(f"Time, ns per operation ({stat}); vs peer = vornik / best peer, "
+    print(f"Time, ns per operation ({STAT[args.stat]}); vs peer = vornik / best peer, "
           f"vs complex = vornik / complex (medians; below 1 vornik is faster)")
     print()
     print(render(header, table))
@@ -244,21 +295,41 @@ def main(argv=None):
         for n in notes:
             print(f"- {n}")
 
-    memory = []
-    if not args.no_memory:
-        memory = memory_table(plan, args, render)
+    return records, explain
 
-    if args.explain:
-        print()
-        print("Statements timed (the fastest of a cell's idioms is shown) and empty cells:")
-        for line in explain:
-            print(line)
 
-    if args.json:
-        with open(args.json, "w") as fh:
-            json.dump({"machine": machine_lines(harness), "times": records, "memory": memory},
-                      fh, indent=1)
-    return 0
+def programs_table(chosen, args, harness, render):
+    """Checks, times and prints the whole programs; returns (records, explain lines)."""
+    header = ["program", *programs.COLUMNS, "best peer", "vs peer", "vs numpy"]
+    table, records, explain = [], [], []
+    progress = sys.stderr.isatty()
+    for program in chosen:
+        if progress:
+            print(f"\r\033[Kprograms: {program.name}", end="", file=sys.stderr, flush=True)
+        result = programs.measure(harness, program)
+        best, vs_peer, vs_numpy = ratios(result, programs.OBJECT_PEERS, "numpy")
+        table.append([program.label, *[cell_text(result[c], args.stat, 1e-6) for c in programs.COLUMNS],
+                      best or "-", fmt_ratio(vs_peer), fmt_ratio(vs_numpy)])
+        for column in programs.COLUMNS:
+            entry = result[column]
+            if "timing" in entry:
+                t = entry["timing"]
+                records.append({"program": program.name, "column": column, "idiom": entry["idiom"],
+                                "median_ms": t.median / 1e6, "min_ms": t.min / 1e6,
+                                "loops": t.loops, "repeats": t.repeats})
+                explain.append(f"{'program':12} {program.name:24} {column:10} "
+                               f"programs.{entry['idiom']}")
+            elif entry.get("reason"):
+                explain.append(f"{'program':12} {program.name:24} {column:10} - ({entry['reason']})")
+    if progress:
+        print("\r\033[K", end="", file=sys.stderr, flush=True)
+    print()
+    print(f"Whole programs, ms per run ({STAT[args.stat]}), each column in its own idiom "
+          f"(bench/programs.py); vs peer = vornik / best of pyglm and pygame, vs numpy = "
+          f"vornik / numpy on whole arrays (medians; below 1 vornik is faster)")
+    print()
+    print(render(header, table))
+    return records, explain
 
 
 def memory_table(plan, args, render):

@@ -5,6 +5,8 @@ import subprocess
 import sys
 from pathlib import Path
 
+import pytest
+
 BENCH = Path(__file__).resolve().parent.parent / "bench" / "run.py"
 
 
@@ -24,3 +26,37 @@ def test_bench_runs_and_times_vornik(tmp_path):
     # vornik's and Python's own cells are always there; peers only when installed.
     assert {("Vec3", "a + b", "vornik"), ("Vec3", "a + b", "complex"), ("Vec3", "repr", "tuple")} <= timed
     assert any(m["group"] == "Vec3" and m["column"] == "vornik" for m in figures["memory"])
+
+
+def test_bench_checks_and_times_the_whole_programs(tmp_path):
+    out = tmp_path / "figures.json"
+    proc = subprocess.run(
+        [sys.executable, str(BENCH), "--repeat", "1", "--target-ms", "0.2", "--no-memory",
+         "-k", "particles", "-k", "bounding box", "-k", "life", "-k", "polygon", "-k", "mesh",
+         "--json", str(out)],
+        capture_output=True, text=True, timeout=300,
+    )
+    # Every program compares each column's result with plain Python's before timing it.
+    assert proc.returncode == 0, proc.stderr
+    assert "Whole programs" in proc.stdout
+    figures = json.loads(out.read_text())
+    assert figures["times"] == []  # no operation row matches these names
+    timed = {(p["program"], p["column"]) for p in figures["programs"]}
+    names = ("particles", "bounding box", "Life step", "polygon", "mesh")
+    assert {(name, "tuple") for name in names} <= timed
+    assert {("particles", "vornik"), ("bounding box", "vornik"), ("Life step", "vornik")} <= timed
+
+
+@pytest.mark.parametrize("name, spoil", [
+    ("particles", lambda ref: (ref[0] * (1 + 1e-7), ref[1])),  # beyond the float tolerance
+    ("Life step", lambda ref: ref - {min(ref)}),                # one cell missing
+])
+def test_programs_refuse_a_result_that_differs(monkeypatch, name, spoil):
+    monkeypatch.syspath_prepend(str(BENCH.parent))
+    import programs
+
+    program = next(p for p in programs.PROGRAMS if p.name == name)
+    reference = programs.reference_result(program)
+    assert programs.checked(program, "tuple", reference)
+    with pytest.raises(programs.WrongResult):
+        programs.checked(program, "tuple", spoil(reference))
