@@ -5,6 +5,13 @@
 // most recently released object, zeroes it and initialises its header; any
 // other request goes to the type's own allocator.  Release pushes while there
 // is room and frees otherwise.  The stack is never trimmed.
+//
+// When the stack is empty and the type's allocator is the interpreter's
+// generic one (for a type without collector header or items), its steps are
+// written out here: object memory, zero fill, header.  The result is the
+// same, without the generic routine's size arithmetic and its library call to
+// fill the block, which is what a burst of allocations beyond the stack (a
+// zip over many vectors, say) spends most of its allocation time on.
 #pragma once
 
 #include <Python.h>
@@ -20,20 +27,9 @@ class Freelist {
 public:
     // A zeroed instance of `requested`, or null with MemoryError set.
     PyObject* allocate(PyTypeObject* requested) {
-        if (requested->tp_basicsize == static_cast<Py_ssize_t>(sizeof(Object)) && count_ > 0) {
-            PyObject* obj = items_[--count_];
-            // The header is rewritten by PyObject_Init; clearing only what
-            // follows keeps the fill a few vector stores.  (Copied from a zero
-            // object: a memset of a transform's size compiles to `rep stos`,
-            // whose start-up costs more than the whole fill.)
-            static const Object zero{};
-            constexpr std::size_t head = sizeof(PyObject);
-            std::memcpy(reinterpret_cast<char*>(obj) + head, reinterpret_cast<const char*>(&zero) + head,
-                        sizeof(Object) - head);
-            (void)PyObject_Init(obj, requested);
-            return obj;
-        }
-        return requested->tp_alloc(requested, 0);
+        if (requested->tp_basicsize == static_cast<Py_ssize_t>(sizeof(Object)) && count_ > 0)
+            return prepare(items_[--count_], requested);
+        return allocate_fresh(requested);
     }
 
     void release(PyObject* obj) {
@@ -48,6 +44,34 @@ public:
     int size() const { return count_; }
 
 private:
+    // Zeroes what follows the header, which keeps the fill a few vector
+    // stores (copied from a zero object: a memset of a transform's size
+    // compiles to `rep stos`, whose start-up costs more than the whole fill),
+    // then sets the header as PyObject_Init does, without the extra call: the
+    // type (a reference to it if it is a heap type) and a new reference
+    // count, which also tells a running tracemalloc.
+    static PyObject* prepare(PyObject* obj, PyTypeObject* requested) {
+        static const Object zero{};
+        constexpr std::size_t head = sizeof(PyObject);
+        std::memcpy(reinterpret_cast<char*>(obj) + head, reinterpret_cast<const char*>(&zero) + head,
+                    sizeof(Object) - head);
+        Py_SET_TYPE(obj, requested);
+        if (PyType_HasFeature(requested, Py_TPFLAGS_HEAPTYPE)) Py_INCREF(requested);
+        _Py_NewReference(obj);
+        return obj;
+    }
+
+    // The allocation when the stack has nothing to give; kept out of line so
+    // that the stack path stays small where it is inlined.
+    [[gnu::noinline]] static PyObject* allocate_fresh(PyTypeObject* requested) {
+        if (requested->tp_basicsize == static_cast<Py_ssize_t>(sizeof(Object)) &&
+            requested->tp_alloc == PyType_GenericAlloc && !PyType_IS_GC(requested)) {
+            void* memory = PyObject_Malloc(sizeof(Object));
+            return memory ? prepare(static_cast<PyObject*>(memory), requested) : PyErr_NoMemory();
+        }
+        return requested->tp_alloc(requested, 0);
+    }
+
     PyObject* items_[Capacity];
     std::int32_t count_ = 0;
 };
