@@ -145,7 +145,7 @@ struct Arithmetic {
             VORNIK_TRACEBACK(qualname, ".__pos__");
             return nullptr;
         }
-        std::copy_n(C::cast(obj)->c, N, result->c);
+        copy_components<N>(result->c, C::cast(obj)->c);
         return reinterpret_cast<PyObject*>(result);
     }
 

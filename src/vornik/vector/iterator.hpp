@@ -4,7 +4,6 @@
 
 #include <Python.h>
 
-#include <algorithm>
 
 #include "../args.hpp"
 #include "../errors.hpp"
@@ -32,7 +31,7 @@ struct Iteration {
             VORNIK_TRACEBACK(C::Names::qualname.c_str(), ".__iter__");
             return nullptr;
         }
-        std::copy_n(C::cast(self)->c, N, it->c);
+        copy_components<N>(it->c, C::cast(self)->c);
         return reinterpret_cast<PyObject*>(it);
     }
 
