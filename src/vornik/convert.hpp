@@ -55,8 +55,9 @@ inline bool as_py_float(PyObject* obj, py_float& out) {
 }
 
 // A scalar operand that is known to be an int or float instance: the value
-// through double (compact ints convert exactly without a call).
-inline bool number_as_double(PyObject* obj, double& out) {
+// through double (compact ints convert exactly without a call).  Operators
+// call it on every scalar, so it is always inlined.
+[[gnu::always_inline]] inline bool number_as_double(PyObject* obj, double& out) {
     if (PyFloat_CheckExact(obj)) {
         out = PyFloat_AS_DOUBLE(obj);
         return true;

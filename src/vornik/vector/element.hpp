@@ -26,11 +26,11 @@ struct Element<py_float> {
 
     // A float or int instance, subclasses (and bool) included.  The float
     // subclass test walks the type's bases, so it comes last.
-    static bool is_scalar(PyObject* obj) {
+    [[gnu::always_inline]] static bool is_scalar(PyObject* obj) {
         return PyFloat_CheckExact(obj) || PyLong_Check(obj) || PyFloat_Check(obj);
     }
     // A scalar operand passes through double.
-    static bool scalar(PyObject* obj, py_float& out) {
+    [[gnu::always_inline]] static bool scalar(PyObject* obj, py_float& out) {
         double d;
         if (!number_as_double(obj, d)) return false;
         out = d;
@@ -64,8 +64,8 @@ struct Element<py_int> {
     using Other = py_float;
     static constexpr bool is_float = false;
 
-    static bool is_scalar(PyObject* obj) { return PyLong_Check(obj); }
-    static bool scalar(PyObject* obj, py_int& out) { return as_int<64>(obj, out); }
+    [[gnu::always_inline]] static bool is_scalar(PyObject* obj) { return PyLong_Check(obj); }
+    [[gnu::always_inline]] static bool scalar(PyObject* obj, py_int& out) { return as_int<64>(obj, out); }
     static bool component(PyObject* obj, py_int& out) { return as_int<64>(obj, out); }
 
     // Truncation toward zero, refusing what no int64 holds, as int() and the
