@@ -20,10 +20,11 @@ struct Site {
 };
 
 // Adds one traceback entry to the pending exception.  The code object of
-// each position is made once and reused.
-void add_traceback(const Site& site);
+// each position is made once and reused.  Only failures call it: marked cold,
+// so that the paths leading to it are laid out away from the paths that succeed.
+[[gnu::cold]] void add_traceback(const Site& site);
 
-inline void add_traceback(const char* prefix, const char* member, int line, const char* file = source_file) {
+[[gnu::cold]] inline void add_traceback(const char* prefix, const char* member, int line, const char* file = source_file) {
     add_traceback(Site{{prefix, member, nullptr}, line, file});
 }
 
@@ -38,10 +39,10 @@ void raise_with(PyObject* exception_class, PyObject* argument);
 PyObject* argument_text(PyObject* obj);
 
 // Raises the cached TypeError with `prefix` followed by the text of `arg`.
-void raise_dispatch(const Text& prefix, PyObject* arg);
+[[gnu::cold]] void raise_dispatch(const Text& prefix, PyObject* arg);
 
 // "Argument '%.200s' has incorrect type (expected %.200s, got %.200s)".
-void raise_argument_type(const char* name, PyTypeObject* expected, PyObject* given);
+[[gnu::cold]] void raise_argument_type(const char* name, PyTypeObject* expected, PyObject* given);
 
 // Typed-argument test: exactly `expected` passes; refusals add no entry.
 inline bool check_argument_type(PyObject* obj, PyTypeObject* expected, const char* name) {
