@@ -6,6 +6,8 @@ from __future__ import annotations
 def fmt_ns(value: float | None) -> str:
     if value is None:
         return "-"
+    if value < 1:
+        return f"{value:.3g}"  # a whole program's milliseconds: three digits
     if value < 10:
         return f"{value:.2f}"
     if value < 100:
