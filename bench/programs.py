@@ -73,8 +73,7 @@ def _vornik(cls):
     vornik = load("vornik._vornik")
     if vornik is None:
         raise Unavailable("vornik is not installed")
-    found = getattr(vornik, cls, None)
-    if found is None:
+    if not hasattr(vornik, cls):
         raise Unavailable(f"vornik has no {cls} yet")
     return vornik
 
@@ -98,8 +97,6 @@ def _rows(array):
     return [tuple(r) for r in array.tolist()]
 
 
-# --- particles ---------------------------------------------------------------
-
 def spelt(template, **spellings):
     """One program text, made into one function per spelling of its `{expr}`:
     where libraries differ in a single expression, the program is written
@@ -111,6 +108,8 @@ def spelt(template, **spellings):
         made.append(scope[name])
     return tuple(made)
 
+
+# --- particles ---------------------------------------------------------------
 
 # `length` is whatever the library measures a vector with, passed in.
 BY_ATTRIBUTE, BY_FUNCTION, BY_METHOD = spelt("""
