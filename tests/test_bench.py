@@ -44,7 +44,7 @@ def test_bench_checks_and_times_the_whole_programs(tmp_path):
     timed = {(p["program"], p["column"]) for p in figures["programs"]}
     names = ("particles", "bounding box", "Life step", "polygon", "mesh")
     assert {(name, "tuple") for name in names} <= timed
-    assert {("particles", "vornik"), ("bounding box", "vornik"), ("Life step", "vornik")} <= timed
+    assert {(name, "vornik") for name in names} <= timed
 
 
 @pytest.mark.parametrize("name, spoil", [
