@@ -1,10 +1,12 @@
 """A short tour of vornik's types."""
 
+import copy
 import math
 
 from vornik import Transform2D, Transform3D, Vec2, Vec2i, Vec3, Vec3i, Vec4
 
-# Construction: scalars, smaller vectors and vectors of the other kind mix freely.
+# Construction: scalars and smaller vectors of the same kind, or one whole vector of
+# either kind (integers from floats truncate toward zero).
 a = Vec3(1, 2, 3)
 b = Vec3(Vec2(4, 5), 6)
 print("a =", a, " b =", b, " Vec4(a, 1) =", Vec4(a, 1))
@@ -34,7 +36,7 @@ print("{Vec3i(1, 2, 3)}:", {Vec3i(1, 2, 3)}, " a[2] =", a[2], " list(b) =", list
 x, y, z = b
 print("unpacked:", x, y, z)
 
-# Swizzles: two to four of the letters x, y, z, w, o (zero) and l (one) make a new vector.
+# Swizzles: two to four of the vector's component letters and o (zero), l (one) make a new vector.
 v = Vec3(1, 2, 3)
 print("v.zyx =", v.zyx, " v.xy =", v.xy, " v.xyzl =", v.xyzl, " Vec2(5, 6).yxoy =", Vec2(5, 6).yxoy)
 print("Vec3i(1, 2, 3).zxl =", Vec3i(1, 2, 3).zxl)
@@ -70,3 +72,7 @@ print("r == translating(Vec3(1, 2, 3)) @ rotating(Vec3(0, 0, 1), pi / 2):",
       r == Transform3D.translating(Vec3(1, 2, 3)) @ Transform3D.rotating(Vec3(0, 0, 1), math.pi / 2))
 # v * r maps back through r's linear part, transposed (the inverse for a rotation).
 print("(r * Vec3(1, 0, 0)) * r =", (r * Vec3(1, 0, 0)) * r)
+
+# Copies: the constructor keeps all 80 bits, copy.copy and pickle keep the nearest doubles.
+big = Vec2(1e16, 0) + 1
+print("(Vec2(big) - 1e16).x =", (Vec2(big) - 1e16).x, " (copy.copy(big) - 1e16).x =", (copy.copy(big) - 1e16).x)
