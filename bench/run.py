@@ -1,8 +1,8 @@
 """Time vornik against the libraries people use for small vectors today.
 
     python3.12 -m pip install '.[bench]'
-    python3.12 bench/run.py            # full run, a few minutes
-    python3.12 bench/run.py --quick    # rough figures in well under a minute
+    python3.12 bench/run.py            # full run, about three minutes
+    python3.12 bench/run.py --quick    # rough figures in under a minute (-g Vec3: ~10 s)
     python3.12 bench/run.py -g Vec3 -k dot -k cross --explain
     python3.12 bench/run.py -k particles       # one whole program only
 
