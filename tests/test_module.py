@@ -2,7 +2,14 @@
 
 import builtins
 import importlib
+import os
+import shlex
+import shutil
+import subprocess
 import sys
+import sysconfig
+import textwrap
+from pathlib import Path
 
 import pytest
 
@@ -95,3 +102,113 @@ def test_second_interpreter_is_refused(run_child):
         "Interpreter change detected - this module can only be loaded into one interpreter per process.",
         "{}",
     ]
+
+
+# An application embedding the interpreter: each round starts a runtime, runs
+# the Python code given as the program's argument, and finalises it.
+EMBEDDING_PROGRAM = r"""
+#include <Python.h>
+
+int main(int argc, char** argv) {
+    if (argc != 3) return 2;
+    const int rounds = atoi(argv[2]);
+    for (int round = 1; round <= rounds; ++round) {
+        PyConfig config;
+        PyConfig_InitPythonConfig(&config);
+        PyStatus status = Py_InitializeFromConfig(&config);
+        PyConfig_Clear(&config);
+        if (PyStatus_Exception(status)) Py_ExitStatusException(status);
+        printf("round %d:", round);
+        fflush(stdout);
+        if (PyRun_SimpleString(argv[1]) != 0) return 3;
+        if (Py_FinalizeEx() < 0) return 4;
+    }
+    return 0;
+}
+"""
+
+
+@pytest.fixture(scope="module")
+def embedding(tmp_path_factory):
+    """Builds the embedding program with the flags of this interpreter's
+    python3.12-config, and gives a function that runs it for some rounds of
+    the given code, with the vornik under test importable, and returns
+    (returncode, stdout, stderr).
+
+    In an environment that inherits LD_PRELOAD (the sanitizer run preloads
+    the ASan runtime) the program runs with it, but is built without it."""
+    config = Path(sysconfig.get_config_var("BINDIR")) / f"python{sysconfig.get_config_var('LDVERSION')}-config"
+    compiler = shutil.which(shlex.split(sysconfig.get_config_var("CC") or "cc")[0]) or shutil.which("cc")
+    assert config.is_file(), f"{config} is missing: the interpreter's development files are needed"
+    assert compiler, "no C compiler found"
+
+    def flags(*options):
+        return shlex.split(subprocess.run([config, *options], capture_output=True, text=True, check=True).stdout)
+
+    folder = tmp_path_factory.mktemp("embedding")
+    source, program = folder / "embed.c", folder / "embed"
+    source.write_text(EMBEDDING_PROGRAM)
+    subprocess.run(
+        [compiler, *flags("--cflags"), str(source), "-o", str(program), *flags("--ldflags", "--embed"),
+         f"-Wl,-rpath,{sysconfig.get_config_var('LIBDIR')}"],
+        env={name: value for name, value in os.environ.items() if name != "LD_PRELOAD"},
+        check=True,
+    )
+    # The program's runtimes find the standard library of this interpreter's
+    # installation and the vornik package the tests import, whether that is
+    # installed in a virtual environment or elsewhere.
+    run_env = dict(
+        os.environ,
+        PYTHONHOME=os.pathsep.join((sys.base_prefix, sys.base_exec_prefix)),
+        PYTHONPATH=str(Path(vornik.__file__).resolve().parent.parent),
+    )
+
+    def run(code, rounds):
+        proc = subprocess.run(
+            [program, textwrap.dedent(code), str(rounds)], env=run_env, capture_output=True, text=True, timeout=120
+        )
+        return proc.returncode, proc.stdout, proc.stderr
+
+    return run
+
+
+def test_a_restarted_interpreter_is_refused(embedding):
+    code, out, err = embedding(
+        """
+        try:
+            import os, vornik
+            from vornik import Vec2
+            print(" works", os.path.realpath(vornik.__file__), Vec2(1, 2) + 3)
+        except ImportError as e:
+            print(" ImportError", e)
+        """,
+        rounds=3,
+    )
+    assert code == 0, err
+    refusal = " ImportError Interpreter change detected - this module can only be loaded into one interpreter per process."
+    assert out.splitlines() == [
+        f"round 1: works {os.path.realpath(vornik.__file__)} Vec2(4.0, 5.0)",
+        "round 2:" + refusal,
+        "round 3:" + refusal,
+    ]
+
+
+def test_the_import_fails_without_room_for_the_exit_callback(run_child):
+    code, out, err = run_child(
+        """
+        import ctypes
+        at_exit = ctypes.pythonapi.Py_AtExit
+        at_exit.argtypes = [ctypes.c_void_p]
+        harmless = ctypes.cast(ctypes.CDLL(None).getpid, ctypes.c_void_p)
+        while at_exit(harmless) == 0:
+            pass
+        for attempt in range(2):
+            try:
+                import vornik
+            except ImportError as e:
+                print(e)
+        """
+    )
+    assert code == 0, err
+    message = "No room for an interpreter exit callback - this module needs one to refuse a restarted interpreter."
+    assert out.splitlines() == [message, message]

@@ -21,20 +21,39 @@ namespace {
 
 std::int64_t main_interpreter_id = -1;
 
-// Create step: one interpreter per process, the held module reused.
-bool check_single_interpreter() {
-    const std::int64_t current = PyInterpreterState_GetID(PyInterpreterState_Get());
-    if (main_interpreter_id == -1) {
-        main_interpreter_id = current;
-        return current != -1;
-    }
-    if (current != main_interpreter_id) {
+// Set by the exit callback when the runtime the module was first loaded into
+// is finalised. What the module holds (classes, tables, constants, the module
+// object) belongs to that runtime and is never rebuilt, so an interpreter of a
+// runtime started later in the same process is refused like any other.
+// Interpreter ids cannot tell them apart: every main interpreter has id 0.
+bool first_runtime_ended = false;
+
+// Runs at the end of Py_FinalizeEx; it uses no Python API.
+void end_of_first_runtime() { first_runtime_ended = true; }
+
+bool remember_first_interpreter(std::int64_t id) {
+    if (id == -1) return false;
+    if (Py_AtExit(end_of_first_runtime) < 0) {
         PyErr_SetString(PyExc_ImportError,
-                        "Interpreter change detected - this module can only be loaded into one interpreter per "
-                        "process.");
+                        "No room for an interpreter exit callback - this module needs one to refuse a restarted "
+                        "interpreter.");
         return false;
     }
+    main_interpreter_id = id;
     return true;
+}
+
+// Create step: one interpreter per process, the held module reused.
+bool check_single_interpreter() {
+    if (!first_runtime_ended) {
+        const std::int64_t current = PyInterpreterState_GetID(PyInterpreterState_Get());
+        if (main_interpreter_id == -1) return remember_first_interpreter(current);
+        if (current == main_interpreter_id) return true;
+    }
+    PyErr_SetString(PyExc_ImportError,
+                    "Interpreter change detected - this module can only be loaded into one interpreter per "
+                    "process.");
+    return false;
 }
 
 bool copy_spec_attribute(PyObject* spec, PyObject* dict, const char* from, const char* to, bool none_allowed) {
