@@ -293,13 +293,24 @@ def test_reconstructor_refuses(args, kwargs, exc, message, entries):
     assert entries(e) == stringsource("__pyx_unpickle_Vec2")
 
 
-@pytest.mark.parametrize("cls", CLASSES, ids=lambda c: c.__name__)
-def test_a_refused_tag_names_the_accepted_tags_and_the_fields(cls):
+# Refused tags of each class: one far from every accepted tag, and, for each
+# accepted tag, values of the signed 64-bit range equal to it in their low 32
+# bits, which only a comparison of all 64 bits tells from it.
+REFUSED = [
+    pytest.param(cls, refused, id=f"{cls.__name__}-{hex(refused)}")
+    for cls in CLASSES
+    for refused in [0xABC, *(tag + offset for tag in tags(cls) for offset in (2**32, -(2**32), 2**62))]
+]
+
+
+@pytest.mark.parametrize("cls, refused", REFUSED)
+def test_a_refused_tag_names_the_accepted_tags_and_the_fields(cls, refused, entries):
     accepted = ", ".join(f"0x{tag:07x}" for tag in tags(cls))
     names = ", ".join(sorted(field_names(cls)))
     with pytest.raises(pickle.PickleError) as e:
-        reconstructor(cls)(cls, 0xABC, state(sample(cls)))
-    assert str(e.value) == f"Incompatible checksums (0xabc vs ({accepted}) = ({names}))"
+        reconstructor(cls)(cls, refused, state(sample(cls)))
+    assert str(e.value) == f"Incompatible checksums (0x%x vs ({accepted}) = ({names}))" % refused
+    assert entries(e) == stringsource(reconstructor(cls).__name__)
 
 
 @pytest.mark.parametrize("pyx_type", [Vec3, Vec2i, vk._Vec2iterator, int, "Vec2", None])
