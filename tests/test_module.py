@@ -40,6 +40,77 @@ def test_package_reexports_public_classes():
         assert getattr(vornik, name) is getattr(_vornik, name)
 
 
+# The slot wrappers that start-up documents, class by class, with their texts
+# ({name} is the class's name, {n} its number of columns).
+EQ_DOC = "Perform exact comparison.\n\n        See Also: `{name}.is_close()`\n        "
+VECTOR_DOCS = {
+    "__eq__": EQ_DOC,
+    "__ne__": EQ_DOC,
+    "__pos__": "Return a copy of this vector.",
+    "__neg__": "Return the inverse vector.",
+    "__matmul__": "Dot product.",
+    "__xor__": "Cross product.",
+    "__len__": "The number of dimensions (elements) of this vector.",
+    "__getitem__": "Get the n-th element of this vector.",
+    "__setitem__": "Set the n-th element of this vector.",
+    "__iter__": "Create an iterator that yields all the elements of the vector in sequence.\n\n        This creates a "
+    "copy of all the elements of this vector,\n        so modifying the vector won't affect already created "
+    "iterators.\n        ",
+    "__or__": "The (Euclidean) distance between two vectors.",
+}
+TRANSFORM_DOCS = {
+    "__eq__": EQ_DOC,
+    "__ne__": EQ_DOC,
+    "__getitem__": "Get a column of the transformation matrix.{columns}",
+    "__setitem__": "Set a column of the transformation matrix.{columns}",
+    "__len__": "The amount of columns. Is always {n} for `{name}`s.",
+    "__mul__": "Transform a copy of the vector.",
+    "__matmul__": "Transform a copy of the `{name}` on the right.",
+    "__imatmul__": "Transform this `{name}` inplace with the other `{name}`.",
+    "__invert__": "Get the invert transform.",
+}
+
+
+def documented(cls):
+    name = cls.__name__
+    if name.startswith("Transform"):
+        axes = "XYZ"[: int(name[-2])]
+        lines = [f"{k}: Base vector {axis}" for k, axis in enumerate(axes)] + [f"{len(axes)}: Origin vector"]
+        columns = "\n\n        " + "\n        ".join(lines) + "\n        "
+        return {m: d.format(name=name, n=len(lines), columns=columns) for m, d in TRANSFORM_DOCS.items()}
+    return {m: d.format(name=name) for m, d in VECTOR_DOCS.items() if m != "__xor__" or name.startswith("Vec3")}
+
+
+@pytest.mark.parametrize("name", ["Vec2", "Vec3", "Vec4", "Vec2i", "Vec3i", "Vec4i", "Transform2D", "Transform3D"])
+def test_each_documented_slot_wrapper_is_the_classs_own(name):
+    cls = getattr(_vornik, name)
+    for method, doc in documented(cls).items():
+        wrapper = vars(cls)[method]
+        assert getattr(cls, method) is wrapper and type(wrapper).__name__ == "wrapper_descriptor"
+        assert wrapper.__objclass__ is cls and wrapper.__doc__ == doc, method
+
+
+def test_start_up_leaves_the_slot_wrappers_of_other_classes_alone(run_child):
+    code, out, err = run_child(
+        """
+        import builtins
+
+        def docs():
+            return {
+                (cls.__name__, name): wrapper.__doc__
+                for cls in vars(builtins).values() if isinstance(cls, type)
+                for name, wrapper in vars(cls).items() if type(wrapper).__name__ == "wrapper_descriptor"
+            }
+
+        before = docs()
+        import vornik
+        print(docs() == before, ("object", "__eq__") in before)
+        """
+    )
+    assert code == 0, err
+    assert out.split() == ["True", "True"]
+
+
 # KeyError is left out: the import system itself needs it.
 @pytest.mark.parametrize("name", ["staticmethod", "TypeError", "StopIteration", "IndexError"])
 def test_missing_builtin_fails_the_import(run_child, name):

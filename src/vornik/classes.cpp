@@ -19,11 +19,13 @@ bool ready_type(PyTypeObject* type) {
 
 // Points each documented slot wrapper at a class-owned copy of the
 // interpreter's description record that carries the class's docstring.
+// Only the class's own wrappers are changed: the lookup may find one of a
+// base (object's `__eq__`, say), which every class shares.
 bool attach_docstrings(const ClassEntry& entry) {
     for (int i = 0; i < entry.ndocs; ++i) {
         PyObject* attr = PyObject_GetAttrString(reinterpret_cast<PyObject*>(entry.type), entry.docs[i].method);
         if (!attr) return false;
-        if (Py_IS_TYPE(attr, &PyWrapperDescr_Type)) {
+        if (Py_IS_TYPE(attr, &PyWrapperDescr_Type) && PyDescr_TYPE(attr) == entry.type) {
             auto* descr = reinterpret_cast<PyWrapperDescrObject*>(attr);
             entry.records[i] = *descr->d_base;
             entry.records[i].doc = entry.docs[i].doc;
