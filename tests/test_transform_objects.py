@@ -18,6 +18,7 @@ DIM = {Transform2D: 2, Transform3D: 3}
 NFIELDS = {Transform2D: 6, Transform3D: 12}
 
 Py_TPFLAGS_IMMUTABLETYPE = 1 << 8
+Py_TPFLAGS_HEAPTYPE = 1 << 9
 Py_TPFLAGS_BASETYPE = 1 << 10
 Py_TPFLAGS_HAVE_GC = 1 << 14
 
@@ -37,7 +38,8 @@ def test_class_identity(cls, doc):
 def test_classes_are_final_and_immutable(cls):
     name = cls.__name__
     assert cls.__flags__ & Py_TPFLAGS_IMMUTABLETYPE
-    assert not cls.__flags__ & (Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_GC)
+    # Static types: the freelists take no reference to the type of an instance.
+    assert not cls.__flags__ & (Py_TPFLAGS_HEAPTYPE | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_GC)
     with pytest.raises(TypeError, match=f"^type 'vornik._vornik.{name}' is not an acceptable base type$"):
         type("Sub", (cls,), {})
     with pytest.raises(TypeError, match=f"^cannot set 'extra' attribute of immutable type 'vornik._vornik.{name}'$"):

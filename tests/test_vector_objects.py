@@ -27,6 +27,7 @@ SMALLER = {
 }
 
 Py_TPFLAGS_IMMUTABLETYPE = 1 << 8
+Py_TPFLAGS_HEAPTYPE = 1 << 9
 Py_TPFLAGS_BASETYPE = 1 << 10
 Py_TPFLAGS_HAVE_GC = 1 << 14
 
@@ -57,7 +58,8 @@ def test_class_identity(cls, doc):
 @pytest.mark.parametrize("cls", CLASSES + ITERATORS)
 def test_classes_are_final_and_immutable(cls):
     assert cls.__flags__ & Py_TPFLAGS_IMMUTABLETYPE
-    assert not cls.__flags__ & (Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_GC)
+    # Static types: the freelists take no reference to the type of an instance.
+    assert not cls.__flags__ & (Py_TPFLAGS_HEAPTYPE | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_GC)
     with pytest.raises(TypeError, match=f"^type 'vornik._vornik.{cls.__name__}' is not an acceptable base type$"):
         type("Sub", (cls,), {})
     with pytest.raises(TypeError, match=f"^cannot set 'extra' attribute of immutable type 'vornik._vornik.{cls.__name__}'$"):

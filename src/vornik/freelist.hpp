@@ -48,15 +48,15 @@ private:
     // stores (copied from a zero object: a memset of a transform's size
     // compiles to `rep stos`, whose start-up costs more than the whole fill),
     // then sets the header as PyObject_Init does, without the extra call: the
-    // type (a reference to it if it is a heap type) and a new reference
-    // count, which also tells a running tracemalloc.
+    // type and a new reference count, which also tells a running tracemalloc.
+    // Every class is a static type and final, so `requested` is always one:
+    // no reference to it is taken, and `release` gives none back.
     static PyObject* prepare(PyObject* obj, PyTypeObject* requested) {
         static const Object zero{};
         constexpr std::size_t head = sizeof(PyObject);
         std::memcpy(reinterpret_cast<char*>(obj) + head, reinterpret_cast<const char*>(&zero) + head,
                     sizeof(Object) - head);
         Py_SET_TYPE(obj, requested);
-        if (PyType_HasFeature(requested, Py_TPFLAGS_HEAPTYPE)) Py_INCREF(requested);
         _Py_NewReference(obj);
         return obj;
     }
