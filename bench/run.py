@@ -2,7 +2,7 @@
 
     python3.12 -m pip install '.[bench]'
     python3.12 bench/run.py            # full run, about three minutes
-    python3.12 bench/run.py --quick    # rough figures in under a minute (-g Vec3: ~10 s)
+    python3.12 bench/run.py --quick    # rough figures in about a minute (-g Vec3: ~10 s)
     python3.12 bench/run.py -g Vec3 -k dot -k cross --explain
     python3.12 bench/run.py -k particles       # one whole program only
 
