@@ -69,11 +69,23 @@ class Group:
 
     def fields(self) -> dict:
         """Text pasted into statement templates."""
+        d = self.dim
+        # A transform's numbers m0, m1, ... are its fields column by column;
+        # the square matrices of pyglm (by columns) and numpy (by rows) add
+        # the constant last row.
+        columns = [[f"m{c * d + r}" for r in range(d)] for c in range(d + 1)]
+        square = [[*col, "1.0" if c == d else "0.0"] for c, col in enumerate(columns)]
         return {
-            "args": ", ".join(f"x{i}" for i in range(self.dim)),
-            "unpack": ", ".join(f"u{i}" for i in range(self.dim)),
+            "args": ", ".join(f"x{i}" for i in range(d)),
+            "tail": ", ".join(f"x{i}" for i in range(2, d)),
+            "unpack": ", ".join(f"u{i}" for i in range(d)),
             "perm": self.letters[::-1],
-            "dim": str(self.dim),
+            "dim": str(d),
+            "nums": ", ".join(n for col in columns for n in col),
+            "square": ", ".join(n for col in square for n in col),
+            "rows": "(" + ", ".join("(" + ", ".join(r) + ")" for r in zip(*square)) + ")",
+            "cols": ", ".join(f"col{c}" for c in range(d + 1)),
+            "hcols": ", ".join(f"hcol{c}" for c in range(d + 1)),
         }
 
 
@@ -93,6 +105,11 @@ _FLOATS = (1.5, -2.25, 3.125, 0.875)
 _OTHER_FLOATS = (0.5, 4.0, -1.75, 2.5)
 _INTS = (1234, -5678, 9012, -3456)
 _OTHER_INTS = (345, 678, -901, 234)
+# A transform's fields, column by column.
+_FIELDS = tuple(0.375 + 0.25 * i for i in range(12))
+
+# The length of the lists that the rows on many objects pickle and copy.
+MANY = 10_000
 
 
 def _fresh(value):
@@ -114,7 +131,12 @@ class _Builder:
             self.missing[name] = f"{type(exc).__name__}: {exc}"
 
     def common(self):
-        self.names.update(H=hash, R=repr, L=list, loads=pickle.loads, dumps=pickle.dumps, CP=copy.copy)
+        self.names.update(H=hash, R=repr, L=list, loads=pickle.loads, dumps=pickle.dumps,
+                          CP=copy.copy, DC=copy.deepcopy)
+
+    def many(self, name, make):
+        """`name`: a list of MANY distinct objects, each made by make()."""
+        self.add(name, lambda: [make() for _ in range(MANY)])
 
 
 def _scalars(b: _Builder, g: Group):
@@ -124,8 +146,25 @@ def _scalars(b: _Builder, g: Group):
     b.names["s"] = 3 if g.kind == "int" else 2.5
 
 
-def _vector_operands(b: _Builder, g: Group, make):
-    """a, b: two different vectors; b2: equal to a; n: a few ulps from a; e: tiny step."""
+def _transform_operands(b: _Builder, g: Group, vec, square_vec):
+    """m0, m1, ...: the fields; col0, col1, ...: the same as vectors of the
+    dimension, hcol0, hcol1, ...: as columns of the square matrix."""
+    n = g.dim * (g.dim + 1)
+    for i in range(n):
+        b.names[f"m{i}"] = _fresh(_FIELDS[i])
+    for c in range(g.dim + 1):
+        column = _FIELDS[c * g.dim: (c + 1) * g.dim]
+        if vec is not None:
+            b.add(f"col{c}", lambda: vec(*column))
+        if square_vec is not None:
+            b.add(f"hcol{c}", lambda: square_vec(*column, 1.0 if c == g.dim else 0.0))
+
+
+def _vector_operands(b: _Builder, g: Group, make, smaller=None, other_kind=None, many=True):
+    """a, b: two different vectors; b2: equal to a; n: a few ulps from a; e: tiny step;
+    many (unless `many` is false): a list of MANY vectors equal to a.  `smaller(dim)`
+    makes the vector of that dimension and the same kind (p: the first two components
+    of a, q: the first three), `other_kind` the vector of the other kind (k)."""
     if g.kind == "int":
         base, other = _INTS[: g.dim], _OTHER_INTS[: g.dim]
         near, tiny = base, (0,) * g.dim
@@ -138,6 +177,17 @@ def _vector_operands(b: _Builder, g: Group, make):
     b.add("b2", lambda: make(*base))
     b.add("n", lambda: make(*near))
     b.add("e", lambda: make(*tiny))
+    if many:
+        b.many("many", lambda: make(*base))
+    if smaller is not None:
+        for name, dim in (("p", 2), ("q", 3)):
+            if dim < g.dim:
+                b.add(name, lambda: smaller(dim)(*base[:dim]))
+    if other_kind is not None:
+        # values the other kind's constructor takes: ints for an integer
+        # vector, and floats with a fraction for a float one to truncate
+        values = _FLOATS if g.kind == "int" else _INTS
+        b.add("k", lambda: other_kind(*values[: g.dim]))
 
 
 def _vornik(g: Group) -> dict:
@@ -154,6 +204,7 @@ def _vornik(g: Group) -> dict:
     if g.kind == "transform":
         vec = getattr(vornik, f"Vec{g.dim}", None)
         b.names["V"] = vec
+        _transform_operands(b, g, vec, None)
         b.add("v", lambda: vec(*_FLOATS[: g.dim]))
         b.add("tv", lambda: vec(*_OTHER_FLOATS[: g.dim]))
         b.add("TR", lambda: cls.translating)
@@ -167,8 +218,11 @@ def _vornik(g: Group) -> dict:
             b.add("t", lambda: cls.rotating(0.5, vec(*_FLOATS[:2])))
             b.add("u", lambda: cls.scaling(vec(*_OTHER_FLOATS[:2])))
         b.add("t2", lambda: cls(b.names["t"]))
+        b.many("many", lambda: cls(b.names["t"]))
         return b.names
-    _vector_operands(b, g, cls)
+    suffix = "i" if g.kind == "int" else ""
+    _vector_operands(b, g, cls, smaller=lambda dim: getattr(vornik, f"Vec{dim}{suffix}"),
+                     other_kind=getattr(vornik, f"Vec{g.dim}{'' if suffix else 'i'}"))
     return b.names
 
 
@@ -188,6 +242,7 @@ def _pyglm(g: Group) -> dict:
         vec = getattr(glm, f"dvec{g.dim}")
         mat = glm.dmat4 if g.dim == 3 else glm.dmat3
         b.names["C"] = mat
+        _transform_operands(b, g, vec, getattr(glm, f"dvec{g.dim + 1}"))
         b.add("v", lambda: vec(*_FLOATS[: g.dim]))
         b.add("tv", lambda: vec(*_OTHER_FLOATS[: g.dim]))
         b.add("angle", lambda: 0.5)
@@ -208,11 +263,14 @@ def _pyglm(g: Group) -> dict:
         b.names["A"] = affine
         b.add("ta", lambda: affine(b.names["t"]))
         b.add("ta2", lambda: affine(b.names["t"]))
+        b.many("many", lambda: mat(b.names["t"]))
+        b.many("manya", lambda: affine(b.names["t"]))
         return b.names
-    prefix = "i64vec" if g.kind == "int" else "dvec"
+    prefix, other = ("i64vec", "dvec") if g.kind == "int" else ("dvec", "i64vec")
     cls = getattr(glm, f"{prefix}{g.dim}")
     b.names["C"] = cls
-    _vector_operands(b, g, cls)
+    _vector_operands(b, g, cls, smaller=lambda dim: getattr(glm, f"{prefix}{dim}"),
+                     other_kind=getattr(glm, f"{other}{g.dim}"))
     return b.names
 
 
@@ -241,10 +299,12 @@ def _numpy(g: Group) -> dict:
     b.names.update(
         C=np.array, dot=np.dot, cross=np.cross, norm=np.linalg.norm, inv=np.linalg.inv,
         sqrt=np.sqrt, full=np.full, eye=np.eye, array_equal=np.array_equal,
-        allclose=np.allclose, isclose=np.isclose,
+        allclose=np.allclose, isclose=np.isclose, concatenate=np.concatenate,
+        column_stack=np.column_stack,
     )
     if g.kind == "transform":
         n = g.dim + 1
+        _transform_operands(b, g, None, lambda *c: np.array(c))
         b.add("v", lambda: np.array(_FLOATS[: g.dim]))
         b.add("t", lambda: _np_affine(g.dim, 0.5, _FLOATS[: g.dim]))
         b.add("u", lambda: np.diag([*_OTHER_FLOATS[: g.dim], 1.0]))
@@ -253,8 +313,11 @@ def _numpy(g: Group) -> dict:
         b.add("t2", lambda: b.names["t"].copy())
         b.names["N"] = n
         return b.names
-    dtype = np.int64 if g.kind == "int" else np.float64
-    _vector_operands(b, g, lambda *c: np.array(c, dtype=dtype))
+    dtype, other = (np.int64, np.float64) if g.kind == "int" else (np.float64, np.int64)
+    b.names["D"] = dtype
+    _vector_operands(b, g, lambda *c: np.array(c, dtype=dtype),
+                     smaller=lambda dim: lambda *c: np.array(c, dtype=dtype),
+                     other_kind=lambda *c: np.array(c, dtype=other), many=False)
     return b.names
 
 
@@ -277,6 +340,7 @@ def _complex(g: Group) -> dict:
     b.names["d"] = complex(_OTHER_FLOATS[0], _OTHER_FLOATS[1])
     b.names["c2"] = complex(_fresh(_FLOATS[0]), _FLOATS[1])
     b.names["cn"] = complex(_FLOATS[0] * (1 + 1e-12), _FLOATS[1] * (1 + 1e-12))
+    b.many("many", lambda: complex(_FLOATS[0], _FLOATS[1]))
     return b.names
 
 
@@ -292,6 +356,7 @@ def _scalar(g: Group) -> dict:
     b.names["f2"] = _fresh(values[0])
     b.names["fn"] = values[0] if g.kind == "int" else values[0] * (1 + 1e-12)
     b.names["isclose"] = math.isclose
+    b.many("many", lambda: _fresh(values[0]))
     return b.names
 
 
@@ -304,6 +369,7 @@ def _tuple(g: Group) -> dict:
     values = _INTS if g.kind == "int" else _FLOATS
     b.names["t"] = tuple(_fresh(v) for v in values[: g.dim])
     b.names["t2"] = tuple(_fresh(v) for v in values[: g.dim])
+    b.many("many", lambda: tuple(_fresh(v) for v in values[: g.dim]))
     return b.names
 
 

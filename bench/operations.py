@@ -11,20 +11,33 @@ dimension.  The operands (see libraries.py) are:
     a, b   two different vectors       b2  a vector equal to a (another object)
     n      a vector a few ulps from a  e   a tiny vector for in-place steps
     s      a scalar                    x0.. scalar components
+    p, q   the first two (three) components of a as a smaller vector
+    k      a vector of the other kind (int components in a float group, floats in an int one)
     c, d, c2, cn   the same roles for complex numbers
     f, g, f2, fn   the same roles for floats (ints in integer groups)
     t, t2  tuples (in vector groups), transforms (in transform groups)
     u      a second transform          v   a vector to transform
     ta, ta2  pyglm's affine-only matrices (dmat3x2, dmat4x3) equal to t
+    m0..   a transform's numbers, column by column (`{nums}`; `{square}` and
+           `{rows}` with the square matrix's constant row, by columns and by rows)
+    col0.. its columns as vectors (`{cols}`), hcol0.. as the square matrix's (`{hcols}`)
+    many   a list of MANY distinct objects like a (t); manya: pyglm's affine-only ones
+
+`{tail}` is the scalar components after the first two (`x2` or `x2, x3`).
 
 A cell may also be a dict from group kind ("float", "int", "transform") to
-statements, for operations spelt differently per kind.  New rows (swizzles,
-pickling, transforms) are added here; nothing else changes.
+statements, for operations spelt differently per kind.  A row whose statement
+handles `per` objects (the MANY of a list) shows the time per object, and
+pastes its statement `unroll` times per loop pass instead of the harness's
+setting.  New rows (swizzles, pickling, transforms) are added here; nothing
+else changes.
 """
 
 from __future__ import annotations
 
 from dataclasses import dataclass, field
+
+from libraries import MANY
 
 FLOAT, INT, TRANSFORM = "float", "int", "transform"
 VECTOR = frozenset({FLOAT, INT})
@@ -38,6 +51,8 @@ class Row:
     dims: frozenset = frozenset({2, 3, 4})
     note: str = ""
     notes: dict = field(default_factory=dict)  # per column
+    per: int = 1  # objects handled by one statement; the table shows the time per object
+    unroll: int | None = None  # copies per loop pass, if not the harness's
 
     def statements(self, column: str, kind: str) -> list[str]:
         cell = self.cells.get(column)
@@ -48,9 +63,9 @@ class Row:
         return [cell] if isinstance(cell, str) else list(cell)
 
 
-def row(name, kinds=VECTOR, dims=(2, 3, 4), note="", notes=None, **cells):
+def row(name, kinds=VECTOR, dims=(2, 3, 4), note="", notes=None, per=1, unroll=None, **cells):
     cells = {("float/int" if k == "scalar" else k): v for k, v in cells.items()}
-    return Row(name, frozenset(kinds), cells, frozenset(dims), note, notes or {})
+    return Row(name, frozenset(kinds), cells, frozenset(dims), note, notes or {}, per, unroll)
 
 
 # vector groups pickle `a`, transform groups `t`
@@ -62,6 +77,18 @@ _PICKLE_GLM = dict(_PICKLE, **{TRANSFORM: ["loads(dumps(t))", "loads(dumps(ta))"
 _COPY = {FLOAT: "CP(a)", INT: "CP(a)", TRANSFORM: "CP(t)"}
 _COPY_GLM = dict(_COPY, **{TRANSFORM: ["CP(t)", "CP(ta)"]})
 
+# A list of MANY objects at once, as a program saves or copies them: pickled
+# with protocol 5 (the pickler's memo then writes each global once) and
+# loaded, or deep-copied; one statement takes milliseconds, so it is not
+# unrolled.
+_PICKLE_MANY = "loads(dumps(many, 5))"
+_PICKLE_MANY_GLM = {FLOAT: _PICKLE_MANY, INT: _PICKLE_MANY,
+                    TRANSFORM: [_PICKLE_MANY, "loads(dumps(manya, 5))"]}
+_DEEPCOPY_MANY = "DC(many)"
+_DEEPCOPY_MANY_GLM = {FLOAT: _DEEPCOPY_MANY, INT: _DEEPCOPY_MANY,
+                      TRANSFORM: [_DEEPCOPY_MANY, "DC(manya)"]}
+_MANY_NOTES = {"numpy": "not timed: numpy holds many vectors in one array, not in a list of arrays"}
+
 ROWS = (
     # Construction
     row("new from scalars", vornik="C({args})", pyglm="C({args})", pygame="C({args})",
@@ -70,6 +97,12 @@ ROWS = (
         numpy="full({dim}, s)"),
     row("new from vector", vornik="C(a)", pyglm="C(a)", pygame="C(a)",
         numpy=["C(a)", "a.copy()"]),
+    row("new from other kind", vornik="C(k)", pyglm="C(k)", numpy="k.astype(D)",
+        note="Vec3(Vec3i), and Vec3i(Vec3), which truncates; the peers' conversions likewise"),
+    row("new from xy + scalars", dims=(3, 4), vornik="C(p, {tail})", pyglm="C(p, {tail})",
+        numpy="concatenate((p, ({tail},)))"),
+    row("new from xyz + w", dims=(4,), vornik="C(q, x3)", pyglm="C(q, x3)",
+        numpy="concatenate((q, (x3,)))"),
     # Arithmetic
     row("a + b", vornik="a + b", pyglm="a + b", pygame="a + b", numpy="a + b",
         complex="c + d", scalar="f + g"),
@@ -142,6 +175,10 @@ ROWS = (
     # Transforms
     row("identity T()", kinds=(TRANSFORM,), vornik="C()", pyglm=["C()", "A()"], numpy="eye(N)"),
     row("copy T(t)", kinds=(TRANSFORM,), vornik="C(t)", pyglm=["C(t)", "A(ta)"], numpy="t.copy()"),
+    row("from numbers T(xx, ...)", kinds=(TRANSFORM,), vornik="C({nums})",
+        pyglm=["C({square})", "A({nums})"], numpy="C({rows})"),
+    row("from columns T(x, y, ...)", kinds=(TRANSFORM,), vornik="C({cols})",
+        pyglm=["C({hcols})", "A({cols})"], numpy="column_stack(({hcols}))"),
     row("apply t * v", kinds=(TRANSFORM,), vornik="t * v", pyglm="t * v", numpy="m @ v + o"),
     row("apply t(v)", kinds=(TRANSFORM,), vornik="t(v)"),
     row("v * t", kinds=(TRANSFORM,), vornik="v * t",
@@ -167,4 +204,13 @@ ROWS = (
         complex="CP(c)", scalar="CP(f)", tuple="CP(t)",
         note="vornik copies through __reduce__ and its reconstructor; "
              "pyglm, pygame and numpy have a __copy__ of their own"),
+    row(f"pickle round trip, list of {MANY}", kinds=(FLOAT, INT, TRANSFORM), per=MANY, unroll=1,
+        vornik=_PICKLE_MANY, pyglm=_PICKLE_MANY_GLM, pygame=_PICKLE_MANY,
+        complex=_PICKLE_MANY, scalar=_PICKLE_MANY, tuple=_PICKLE_MANY, notes=_MANY_NOTES,
+        note=f"ns per object: loads(dumps(list, 5)) of a list of {MANY} distinct objects, "
+             f"divided by {MANY}"),
+    row(f"copy.deepcopy, list of {MANY}", kinds=(FLOAT, INT, TRANSFORM), per=MANY, unroll=1,
+        vornik=_DEEPCOPY_MANY, pyglm=_DEEPCOPY_MANY_GLM, pygame=_DEEPCOPY_MANY,
+        complex=_DEEPCOPY_MANY, scalar=_DEEPCOPY_MANY, tuple=_DEEPCOPY_MANY,
+        note=f"ns per object: copy.deepcopy of the same list, divided by {MANY}; numpy not timed"),
 )

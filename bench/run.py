@@ -2,7 +2,7 @@
 
     python3.12 -m pip install '.[bench]'
     python3.12 bench/run.py            # full run, about three minutes
-    python3.12 bench/run.py --quick    # rough figures in under a minute (-g Vec3: ~10 s)
+    python3.12 bench/run.py --quick    # rough figures in about a minute (-g Vec3: ~10 s)
     python3.12 bench/run.py -g Vec3 -k dot -k cross --explain
     python3.12 bench/run.py -k particles       # one whole program only
 
@@ -154,7 +154,7 @@ def measure_row(harness, group, row, spaces):
         for template in stmts:
             stmt = template.format(**fields)
             try:
-                loop = harness.compile(stmt, space)
+                loop = harness.compile(stmt, space, row.unroll)
                 loop.check()
             except Exception as exc:  # noqa: BLE001 - any failure means "not offered"
                 reasons.append(f"{stmt}: {type(exc).__name__}: {exc}")
@@ -164,6 +164,7 @@ def measure_row(harness, group, row, spaces):
         out[col.name] = {"reason": "; ".join(reasons)} if reasons else {}
     timings = harness.time_many(loops) if loops else []
     for owner, loop, timing in zip(owners, loops, timings):
+        timing = timing.per(row.per)
         best = out[owner].get("timing")
         if best is None or timing.median < best.median:
             out[owner] = {"stmt": loop.stmt, "timing": timing}

@@ -14,8 +14,9 @@ def test_bench_runs_and_times_vornik(tmp_path):
     out = tmp_path / "figures.json"
     proc = subprocess.run(
         [sys.executable, str(BENCH), "--repeat", "1", "--target-ms", "0.2", "--unroll", "1",
-         "-g", "Vec3", "-g", "Transform3D", "-k", "a + b", "-k", "repr", "-k", "identity",
-         "--memory-count", "100", "--json", str(out)],
+         "-g", "Vec3", "-g", "Vec4i", "-g", "Transform3D", "-k", "a + b", "-k", "repr",
+         "-k", "identity", "-k", "from", "-k", "list of", "--memory-count", "100",
+         "--json", str(out)],
         capture_output=True, text=True, timeout=300,
     )
     assert proc.returncode == 0, proc.stderr
@@ -25,6 +26,18 @@ def test_bench_runs_and_times_vornik(tmp_path):
     timed = {(t["group"], t["operation"], t["column"]) for t in figures["times"]}
     # vornik's and Python's own cells are always there; peers only when installed.
     assert {("Vec3", "a + b", "vornik"), ("Vec3", "a + b", "complex"), ("Vec3", "repr", "tuple")} <= timed
+    # A statement that raises leaves its cell empty: every constructor form and
+    # the rows on a list of many objects time vornik.
+    for group, operation in [
+        ("Vec3", "new from scalars"), ("Vec3", "new from one scalar"), ("Vec3", "new from vector"),
+        ("Vec3", "new from other kind"), ("Vec4i", "new from other kind"),
+        ("Vec3", "new from xy + scalars"), ("Vec4i", "new from xy + scalars"),
+        ("Vec4i", "new from xyz + w"), ("Transform3D", "from numbers T(xx, ...)"),
+        ("Transform3D", "from columns T(x, y, ...)"),
+        ("Vec3", "pickle round trip, list of 10000"), ("Transform3D", "copy.deepcopy, list of 10000"),
+    ]:
+        assert (group, operation, "vornik") in timed, operation
+    assert ("Vec4i", "pickle round trip, list of 10000", "tuple") in timed
     assert any(m["group"] == "Vec3" and m["column"] == "vornik" for m in figures["memory"])
 
 
