@@ -4,8 +4,6 @@
 
 #include <initializer_list>
 
-#include "errors.hpp"
-
 namespace vornik {
 
 namespace {
@@ -85,20 +83,10 @@ bool make_static_method(PyTypeObject* type, PyMethodDef* def) {
     PyObject* name = PyUnicode_InternFromString(def->ml_name);
     if (!name) return false;
     PyObject* function = module_function(def);
-    bool ok = function && store_in_class(type, name, function);
+    PyObject* method = nullptr;
+    if (function && store_in_class(type, name, function)) method = PyObject_CallOneArg(builtin::staticmethod, function);
     Py_XDECREF(function);
-    PyObject* stored = nullptr;
-    if (ok) {
-        stored = PyDict_GetItemWithError(type->tp_dict, name);
-        if (stored) {
-            Py_INCREF(stored);
-        } else if (!PyErr_Occurred()) {
-            stored = global_lookup(name);
-        }
-    }
-    PyObject* method = stored ? PyObject_CallOneArg(builtin::staticmethod, stored) : nullptr;
-    Py_XDECREF(stored);
-    ok = method && store_in_class(type, name, method);
+    const bool ok = method && store_in_class(type, name, method);
     Py_XDECREF(method);
     Py_DECREF(name);
     return ok;

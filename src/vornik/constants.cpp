@@ -21,18 +21,13 @@ bool Text::make_all() {
 
 namespace k {
 PyObject* empty_tuple;
-PyObject* empty_bytes;
 PyObject* empty_str;
-PyObject* int_2;
-PyObject* int_3;
-PyObject* int_4;
 PyObject* int_for_dimension[5];
 
 Name module_name{"vornik._vornik"};
 Name rel_tol{"rel_tol"}, abs_tol{"abs_tol"}, origin{"origin"};
 Name pyx_type{"__pyx_type"}, pyx_checksum{"__pyx_checksum"}, pyx_state{"__pyx_state"};
 Name pyx_vtable{"__pyx_vtable__"}, test{"__test__"};
-Name x{"x"}, y{"y"}, z{"z"}, w{"w"};
 Message dot{"."};
 }  // namespace k
 
@@ -40,7 +35,6 @@ namespace builtin {
 PyObject* staticmethod;
 PyObject* TypeError;
 PyObject* KeyError;
-PyObject* StopIteration;
 PyObject* IndexError;
 
 namespace {
@@ -51,11 +45,11 @@ Name n_staticmethod{"staticmethod"}, n_TypeError{"TypeError"}, n_KeyError{"KeyEr
 bool look_up(PyObject* builtins_module) {
     struct Entry {
         const Name& name;
-        PyObject*& slot;
+        PyObject** slot;  // null: checked, not kept
     };
     const Entry entries[] = {
-        {n_staticmethod, staticmethod}, {n_TypeError, TypeError},   {n_KeyError, KeyError},
-        {n_StopIteration, StopIteration}, {n_IndexError, IndexError},
+        {n_staticmethod, &staticmethod}, {n_TypeError, &TypeError},   {n_KeyError, &KeyError},
+        {n_StopIteration, nullptr},       {n_IndexError, &IndexError},
     };
     for (const Entry& e : entries) {
         PyObject* value = PyObject_GetAttr(builtins_module, e.name.get());
@@ -66,7 +60,11 @@ bool look_up(PyObject* builtins_module) {
             }
             return false;
         }
-        Py_XSETREF(e.slot, value);
+        if (e.slot) {
+            Py_XSETREF(*e.slot, value);
+        } else {
+            Py_DECREF(value);
+        }
     }
     return true;
 }
@@ -100,47 +98,30 @@ Row rows[] = {
 };
 static_assert(sizeof rows / sizeof rows[0] == static_cast<int>(FieldSet::Count));
 
-PyObject* tag_ints[static_cast<int>(FieldSet::Count)][3];
-PyObject* tuples[static_cast<int>(FieldSet::Count)];
+PyObject* written_ints[static_cast<int>(FieldSet::Count)];
 }  // namespace
 
-long written(FieldSet set) { return rows[static_cast<int>(set)].tags[0]; }
-PyObject* written_int(FieldSet set) { return tag_ints[static_cast<int>(set)][0]; }
+PyObject* written_int(FieldSet set) { return written_ints[static_cast<int>(set)]; }
 bool accepts(FieldSet set, long tag) {
     for (long t : rows[static_cast<int>(set)].tags)
         if (t == tag) return true;
     return false;
 }
-PyObject* accepted(FieldSet set) { return tuples[static_cast<int>(set)]; }
 const Message& mismatch(FieldSet set) { return rows[static_cast<int>(set)].message; }
 
 bool make_ints() {
     for (int r = 0; r < static_cast<int>(FieldSet::Count); ++r)
-        for (int i = 0; i < 3; ++i)
-            if (!tag_ints[r][i] && !(tag_ints[r][i] = PyLong_FromLong(rows[r].tags[i]))) return false;
-    return true;
-}
-
-bool make_tuples() {
-    for (int r = 0; r < static_cast<int>(FieldSet::Count); ++r) {
-        if (tuples[r]) continue;
-        tuples[r] = PyTuple_Pack(3, tag_ints[r][0], tag_ints[r][1], tag_ints[r][2]);
-        if (!tuples[r]) return false;
-    }
+        if (!written_ints[r] && !(written_ints[r] = PyLong_FromLong(rows[r].tags[0]))) return false;
     return true;
 }
 }  // namespace checksum
 
 bool make_constants() {
     if (!k::empty_tuple && !(k::empty_tuple = PyTuple_New(0))) return false;
-    if (!k::empty_bytes && !(k::empty_bytes = PyBytes_FromStringAndSize("", 0))) return false;
     if (!k::empty_str && !(k::empty_str = PyUnicode_FromStringAndSize("", 0))) return false;
     if (!Text::make_all()) return false;
-    PyObject** ints[] = {&k::int_2, &k::int_3, &k::int_4};
-    for (int i = 0; i < 3; ++i) {
-        if (!*ints[i] && !(*ints[i] = PyLong_FromLong(i + 2))) return false;
-        k::int_for_dimension[i + 2] = *ints[i];
-    }
+    for (int n = 2; n <= 4; ++n)
+        if (!k::int_for_dimension[n] && !(k::int_for_dimension[n] = PyLong_FromLong(n))) return false;
     return checksum::make_ints();
 }
 

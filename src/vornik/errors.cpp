@@ -141,12 +141,4 @@ PyObject* import_name(PyObject* module_name, PyObject* name) {
     return value;
 }
 
-PyObject* attribute_or_none(PyObject* obj, PyObject* name) {
-    PyObject* value = PyObject_GetAttr(obj, name);
-    if (value) return value;
-    if (!PyErr_ExceptionMatches(PyExc_AttributeError)) return nullptr;
-    PyErr_Clear();
-    Py_RETURN_NONE;
-}
-
 }  // namespace vornik

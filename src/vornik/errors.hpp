@@ -64,7 +64,4 @@ PyObject* global_lookup(PyObject* name);
 // `from module import name` with the module namespace as globals.
 PyObject* import_name(PyObject* module, PyObject* name);
 
-// getattr(obj, name, None): other errors pass on.
-PyObject* attribute_or_none(PyObject* obj, PyObject* name);
-
 }  // namespace vornik
