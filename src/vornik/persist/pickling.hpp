@@ -42,11 +42,6 @@ PyObject* reconstruct(const Record& r, PyObject* const* args, Py_ssize_t nargs, 
 // The parameters of every reconstructor, all of which may come by keyword.
 extern const Name* const reconstructor_parameters[3];
 
-template <class F>
-constexpr PyCFunction as_cfunction(F f) {
-    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(f));
-}
-
 // The pickling entry points of the class described by `D`.
 template <class D>
 struct Pickling {
@@ -79,12 +74,9 @@ struct Pickling {
         return reconstruct(record, args, nargs, kwnames);
     }
 
-    static inline PyMethodDef reduce_def{"__reduce__", as_cfunction(&reduce_), METH_FASTCALL | METH_KEYWORDS,
-                                         nullptr};
-    static inline PyMethodDef setstate_def{"__setstate__", as_cfunction(&setstate_), METH_FASTCALL | METH_KEYWORDS,
-                                           nullptr};
-    static inline PyMethodDef reconstructor_def{bare_name.c_str(), as_cfunction(&reconstruct_),
-                                                METH_FASTCALL | METH_KEYWORDS, nullptr};
+    static inline PyMethodDef reduce_def{"__reduce__", fast_method(&reduce_), fast_keywords, nullptr};
+    static inline PyMethodDef setstate_def{"__setstate__", fast_method(&setstate_), fast_keywords, nullptr};
+    static inline PyMethodDef reconstructor_def{bare_name.c_str(), fast_method(&reconstruct_), fast_keywords, nullptr};
 };
 
 }  // namespace vornik::persist

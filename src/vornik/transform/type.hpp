@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "../args.hpp"
 #include "../classes.hpp"
 #include "../sequence.hpp"
 #include "construct.hpp"
@@ -17,13 +18,6 @@
 
 namespace vornik::transform {
 
-// A fast-call function as a method table entry.
-template <auto Function>
-PyCFunction fast_method() {
-    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Function));
-}
-
-inline constexpr int fast_keywords = METH_FASTCALL | METH_KEYWORDS;
 inline constexpr int static_constructor_count = 3;  // the first entries of the method table
 
 template <int D>
@@ -64,15 +58,15 @@ struct Assemble {
         if constexpr (D == 2)
             return {member + 1, &Mv::template rotate_plane<copying, member>, METH_O, doc};
         else
-            return {member + 1, fast_method<&Mv::template rotate_space<copying, member>>(), fast_keywords, doc};
+            return {member + 1, fast_method(&Mv::template rotate_space<copying, member>), fast_keywords, doc};
     }
 
     static inline PyMethodDef methods[] = {
-        {"translating", fast_method<&S::translating>(), fast_keywords, "Create a translation transform."},
-        {"rotating", fast_method<&S::rotating>(), fast_keywords, "Create a rotation transform."},
-        {"scaling", fast_method<&S::scaling>(), fast_keywords, "Create a scale transform."},
+        {"translating", fast_method(&S::translating), fast_keywords, "Create a translation transform."},
+        {"rotating", fast_method(&S::rotating), fast_keywords, "Create a rotation transform."},
+        {"scaling", fast_method(&S::scaling), fast_keywords, "Create a scale transform."},
         {"__repr__", &P::repr_method, METH_NOARGS | METH_COEXIST, nullptr},
-        {"is_close", fast_method<&P::is_close>(), fast_keywords,
+        {"is_close", fast_method(&P::is_close), fast_keywords,
          "Determine if the two transforms are close enough.\n\n        See Also: `math.is_close()`\n        "},
         {"translate_ip", &Mv::template by_vector<false, &M::translate, move_names::translation, move_names::translate_ip>,
          METH_O, "Apply translation to this transform inplace."},

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "../args.hpp"
 #include "../classes.hpp"
 #include "../sequence.hpp"
 #include "arithmetic.hpp"
@@ -71,8 +72,7 @@ struct Assemble {
 
     static inline PyMethodDef methods[] = {
         {"__repr__", &Text<N, E>::repr_method, METH_NOARGS | METH_COEXIST, nullptr},
-        {"is_close", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Compare<N, E>::is_close)),
-         METH_FASTCALL | METH_KEYWORDS,
+        {"is_close", fast_method(&Compare<N, E>::is_close), fast_keywords,
          "Determine if the two vectors are close enough.\n\n        See Also: `math.is_close()`\n        "},
         {"distance_to", &Metrics<N, E>::distance_to, METH_O, distance_doc},
         {"distance_sqr_to", &Metrics<N, E>::distance_sqr_to, METH_O,
@@ -103,9 +103,7 @@ struct Assemble {
 
     static inline PyMethodDef iter_methods[] = {
         {"__next__", &Iteration<N, E>::next_method, METH_NOARGS | METH_COEXIST, nullptr},
-        {"__length_hint__",
-         reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Iteration<N, E>::length_hint)),
-         METH_FASTCALL | METH_KEYWORDS, nullptr},
+        {"__length_hint__", fast_method(&Iteration<N, E>::length_hint), fast_keywords, nullptr},
         {nullptr, nullptr, 0, nullptr},
     };
 
