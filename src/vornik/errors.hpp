@@ -31,6 +31,14 @@ struct Site {
 // An entry of a member of a class: qualname + member, at this line.
 #define VORNIK_TRACEBACK(qualname, member) ::vornik::add_traceback((qualname), (member), __LINE__)
 
+// An entry of a typed operation of the class whose texts are `Names`
+// (vornik._vornik.Vec2._Vec2___add___0), at `line`.
+template <class Names>
+[[gnu::cold]] void add_typed_traceback(const char* operation, int line) {
+    add_traceback(Site{{Names::qualname.c_str(), Names::typed.c_str(), operation}, line, source_file});
+}
+#define VORNIK_TYPED_TRACEBACK(Names, operation) ::vornik::add_typed_traceback<Names>((operation), __LINE__)
+
 // Calls an exception class with one argument and raises the result.
 void raise_with(PyObject* exception_class, PyObject* argument);
 

@@ -36,11 +36,6 @@ struct Arithmetic {
     using Object = Vector<N, E>;
 
     static constexpr const char* qualname = C::Names::qualname.c_str();
-    static constexpr const char* typed_prefix = C::Names::typed.c_str();
-
-    static void typed_traceback(const char* member, int line) {
-        add_traceback(Site{{qualname, typed_prefix, member}, line, source_file});
-    }
 
     // Integer division refuses a zero divisor before anything changes.
     static bool divisors_ok(const E* d) {
@@ -64,7 +59,7 @@ struct Arithmetic {
     static PyObject* make(Object* self, const Rhs& rhs, int form) {
         Object* result = C::alloc();
         if (!result) {
-            typed_traceback(operator_names[static_cast<int>(op)].typed[form], __LINE__);
+            VORNIK_TYPED_TRACEBACK(typename C::Names, operator_names[static_cast<int>(op)].typed[form]);
             return nullptr;
         }
         if constexpr (std::is_same_v<Rhs, E>)
@@ -163,7 +158,7 @@ struct Arithmetic {
                 ok = divisors_ok(rhs->c);
             if (!ok) {
                 const OperatorNames& names = operator_names[static_cast<int>(op)];
-                typed_traceback(in_place ? names.typed_inplace[form] : names.typed[form], __LINE__);
+                VORNIK_TYPED_TRACEBACK(typename C::Names, in_place ? names.typed_inplace[form] : names.typed[form]);
                 return nullptr;
             }
         }

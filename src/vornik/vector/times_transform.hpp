@@ -16,6 +16,7 @@ template <int N, class E>
 struct TimesTransform {
     using Transform = transform::Class<N>;
     using Result = Class<N, py_float>;
+    using Names = typename Class<N, E>::Names;
 
     static bool check(PyObject* obj) { return Transform::check(obj); }
 
@@ -23,8 +24,7 @@ struct TimesTransform {
     static PyObject* typed(Vector<N, E>* self, TransformObject<N>* t) {
         auto* result = Result::alloc();
         if (!result) {
-            add_traceback(Site{{Class<N, E>::Names::qualname.c_str(), Class<N, E>::Names::typed.c_str(), "___mul___2"},
-                               __LINE__, source_file});
+            VORNIK_TYPED_TRACEBACK(Names, "___mul___2");
             return nullptr;
         }
         py_float point[N];
