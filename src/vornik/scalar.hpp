@@ -101,6 +101,17 @@ inline py_int hash_number_rounded(py_float f) {
     return bitcast_float(static_cast<py_float>(static_cast<double>(f)));
 }
 
+// Copies N values (components, fields) from one array to another, which may
+// be the same or overlap: one block copy of fixed size, which becomes a few
+// register moves (a copy of extended values element by element becomes a
+// call to memmove).
+template <int N, class E>
+inline void copy_values(E* out, const E* in) {
+    E buffer[N];
+    std::memcpy(buffer, in, sizeof buffer);
+    std::memcpy(out, buffer, sizeof buffer);
+}
+
 // Exact conversion of a wrapped integer back into signed range.
 inline py_int wrap(std::uint64_t u) { return static_cast<py_int>(u); }
 

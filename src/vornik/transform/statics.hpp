@@ -5,8 +5,6 @@
 
 #include <Python.h>
 
-#include <algorithm>
-
 #include "../args.hpp"
 #include "../convert.hpp"
 #include "../errors.hpp"
@@ -46,7 +44,7 @@ struct Statics {
             VORNIK_TRACEBACK(qualname, member);
             return nullptr;
         }
-        if (origin) std::copy_n(origin, D, t->column(D));
+        if (origin) copy_values<D>(t->column(D), origin);
         return t;
     }
 

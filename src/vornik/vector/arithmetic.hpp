@@ -140,7 +140,7 @@ struct Arithmetic {
             VORNIK_TRACEBACK(qualname, ".__pos__");
             return nullptr;
         }
-        copy_components<N>(result->c, C::cast(obj)->c);
+        copy_values<N>(result->c, C::cast(obj)->c);
         return reinterpret_cast<PyObject*>(result);
     }
 

@@ -149,7 +149,7 @@ struct Construct {
         [[maybe_unused]] int pos = 0;
         (append(values, pos, args), ...);
         if constexpr (sizeof...(Args) == 1 && (std::is_same_v<Args, E> && ...)) std::fill_n(values, N, values[0]);
-        copy_components<N>(self->c, values);
+        copy_values<N>(self->c, values);
     }
 
     // Converts the arguments of the chosen form and stores them; nothing is
@@ -181,7 +181,7 @@ struct Construct {
             }
         }
         if (form.length == 1 && form.kinds[0] == Kind::Scalar) std::fill_n(values, N, values[0]);
-        copy_components<N>(self->c, values);
+        copy_values<N>(self->c, values);
         return true;
     }
 
@@ -197,7 +197,7 @@ struct Construct {
         if (nargs == N && std::all_of(args, args + N, plain_scalar))
             return store(self, forms<N>[std::size(forms<N>) - 1], args);
         if (nargs == 1 && C::check(args[0])) {
-            copy_components<N>(self->c, C::cast(args[0])->c);
+            copy_values<N>(self->c, C::cast(args[0])->c);
             return true;
         }
         const int form = walk(args, nargs);

@@ -31,7 +31,7 @@ struct Iteration {
             VORNIK_TRACEBACK(C::Names::qualname.c_str(), ".__iter__");
             return nullptr;
         }
-        copy_components<N>(it->c, C::cast(self)->c);
+        copy_values<N>(it->c, C::cast(self)->c);
         return reinterpret_cast<PyObject*>(it);
     }
 
