@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "../transform/object.hpp"
+#include "../vector/components.hpp"
 #include "../vector/object.hpp"
 #include "layout.hpp"
 
@@ -17,13 +18,12 @@ namespace vornik::persist {
 template <class Object>
 struct Description;
 
-inline constexpr const char* component_names[] = {"x", "y", "z", "w"};
 inline constexpr const char* position_name[] = {"index"};
 
 // The component fields x, y, z, w of a vector or iterator, from `offset`.
 template <int N, class E>
 constexpr auto components(std::size_t offset) {
-    return fields_from<N>(component_names, std::is_same_v<E, py_float> ? Kind::Float : Kind::Int, offset,
+    return fields_from<N>(vec::component_names, std::is_same_v<E, py_float> ? FieldKind::Float : FieldKind::Int, offset,
                           sizeof(E));
 }
 
@@ -41,7 +41,7 @@ struct Description<vec::Iterator<N, E>> {
     static constexpr const auto& name = vec::Names<N, E>::iter_base;
     static constexpr PyTypeObject* type = &vec::Class<N, E>::iter_type;
     static constexpr auto fields = join(components<N, E>(offsetof(Object, c)),
-                                        fields_from<1>(position_name, Kind::Position, offsetof(Object, index), 0));
+                                        fields_from<1>(position_name, FieldKind::Position, offsetof(Object, index), 0));
 };
 
 // The fields of a transform by columns (x, y, (z,) origin), as the class
@@ -53,7 +53,7 @@ struct Description<TransformObject<D>> {
     static constexpr const auto& name = Texts::base_name;
     static constexpr PyTypeObject* type = &transform::Class<D>::type;
     static constexpr auto fields =
-        fields_from<Object::field_count>(Texts::field_names, Kind::Float, offsetof(Object, f), sizeof(py_float));
+        fields_from<Object::field_count>(Texts::field_names, FieldKind::Float, offsetof(Object, f), sizeof(py_float));
 };
 
 }  // namespace vornik::persist

@@ -17,7 +17,7 @@
 
 namespace vornik::persist {
 
-enum class Kind : unsigned char {
+enum class FieldKind : unsigned char {
     Float,     // py_float: a Python float, the value rounded to double
     Int,       // py_int: a Python int, exact
     Position,  // an iterator's int16 position
@@ -25,14 +25,14 @@ enum class Kind : unsigned char {
 
 struct Field {
     std::string_view name;
-    Kind kind;
+    FieldKind kind;
     std::size_t offset;  // from the start of the object
 };
 
 // The first N `names` as fields of one kind, stored `stride` bytes apart from
 // `offset`.
 template <std::size_t N, class Names>
-constexpr std::array<Field, N> fields_from(const Names& names, Kind kind, std::size_t offset, std::size_t stride) {
+constexpr std::array<Field, N> fields_from(const Names& names, FieldKind kind, std::size_t offset, std::size_t stride) {
     std::array<Field, N> out{};
     for (std::size_t i = 0; i < N; ++i) out[i] = {std::string_view(names[i]), kind, offset + i * stride};
     return out;

@@ -13,18 +13,18 @@ char* at(PyObject* obj, const Field& f) { return reinterpret_cast<char*>(obj) + 
 
 PyObject* item_of(PyObject* obj, const Field& f) {
     switch (f.kind) {
-        case Kind::Float: return to_python(*reinterpret_cast<py_float*>(at(obj, f)));
-        case Kind::Int: return to_python(*reinterpret_cast<py_int*>(at(obj, f)));
-        case Kind::Position: return PyLong_FromLong(*reinterpret_cast<std::int16_t*>(at(obj, f)));
+        case FieldKind::Float: return to_python(*reinterpret_cast<py_float*>(at(obj, f)));
+        case FieldKind::Int: return to_python(*reinterpret_cast<py_int*>(at(obj, f)));
+        case FieldKind::Position: return PyLong_FromLong(*reinterpret_cast<std::int16_t*>(at(obj, f)));
     }
     return nullptr;
 }
 
 bool store(PyObject* obj, const Field& f, PyObject* item) {
     switch (f.kind) {
-        case Kind::Float: return as_py_float(item, *reinterpret_cast<py_float*>(at(obj, f)));
-        case Kind::Int: return as_int<64>(item, *reinterpret_cast<py_int*>(at(obj, f)));
-        case Kind::Position: {
+        case FieldKind::Float: return as_py_float(item, *reinterpret_cast<py_float*>(at(obj, f)));
+        case FieldKind::Int: return as_int<64>(item, *reinterpret_cast<py_int*>(at(obj, f)));
+        case FieldKind::Position: {
             py_int position;
             if (!as_int<16>(item, position)) return false;
             *reinterpret_cast<std::int16_t*>(at(obj, f)) = static_cast<std::int16_t>(position);

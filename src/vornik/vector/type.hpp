@@ -16,7 +16,7 @@
 #include "iterator.hpp"
 #include "metrics.hpp"
 #include "properties.hpp"
-#include "text.hpp"
+#include "repr.hpp"
 
 namespace vornik::vec {
 
@@ -71,7 +71,7 @@ struct Assemble {
     };
 
     static inline PyMethodDef methods[] = {
-        {"__repr__", &Text<N, E>::repr_method, METH_NOARGS | METH_COEXIST, nullptr},
+        {"__repr__", &Repr<N, E>::repr_method, METH_NOARGS | METH_COEXIST, nullptr},
         {"is_close", fast_method(&Compare<N, E>::is_close), fast_keywords,
          "Determine if the two vectors are close enough.\n\n        See Also: `math.is_close()`\n        "},
         {"distance_to", &Metrics<N, E>::distance_to, METH_O, distance_doc},
@@ -85,7 +85,7 @@ struct Assemble {
         t.tp_name = Names::qualname.c_str();
         t.tp_basicsize = sizeof(Object);
         t.tp_dealloc = &dealloc;
-        t.tp_repr = &Text<N, E>::repr;
+        t.tp_repr = &Repr<N, E>::repr;
         t.tp_as_number = &number_methods;
         t.tp_as_sequence = &sequence_methods;
         t.tp_as_mapping = &mapping_methods;
