@@ -68,7 +68,7 @@ PyObject* argument_text(PyObject* obj) {
     return PyObject_Format(obj, k::empty_str);
 }
 
-void raise_dispatch(const Text& prefix, PyObject* arg) {
+void raise_dispatch(const Message& prefix, PyObject* arg) {
     PyObject* text = argument_text(arg);
     if (!text) return;
     PyObject* message = PyUnicode_Concat(prefix.get(), text);

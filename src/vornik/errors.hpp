@@ -47,7 +47,7 @@ void raise_with(PyObject* exception_class, PyObject* argument);
 PyObject* argument_text(PyObject* obj);
 
 // Raises the cached TypeError with `prefix` followed by the text of `arg`.
-[[gnu::cold]] void raise_dispatch(const Text& prefix, PyObject* arg);
+[[gnu::cold]] void raise_dispatch(const Message& prefix, PyObject* arg);
 
 // "Argument '%.200s' has incorrect type (expected %.200s, got %.200s)".
 [[gnu::cold]] void raise_argument_type(const char* name, PyTypeObject* expected, PyObject* given);

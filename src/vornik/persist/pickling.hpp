@@ -2,11 +2,13 @@
 // made from its field description.
 //
 // The routines are written once over a `Record` (the class, its fields in
-// state order, its names); each class gets thin entry points that pass its
-// own record.
+// state order, its checksums, its names); each class gets thin entry points
+// that pass its own record.
 #pragma once
 
 #include <Python.h>
+
+#include <span>
 
 #include "../args.hpp"
 #include "../constants.hpp"
@@ -17,10 +19,13 @@ namespace vornik::persist {
 
 struct Record {
     PyTypeObject* type;
-    Layout layout;
-    const char* qualname;         // "vornik._vornik.Vec2": entries of the two methods
-    const char* reconstructor;    // "vornik._vornik.__pyx_unpickle_Vec2": its entry
-    const char* set_state_entry;  // "vornik._vornik.__pyx_unpickle_Vec2__set_state"
+    std::span<const Field> fields;   // in state order
+    Checksums checksums;             // those accepted
+    const Int* written;              // the first of them, as an int
+    const Message* mismatch;         // "Incompatible checksums (0x%x vs ...": any other refused
+    const char* qualname;            // "vornik._vornik.Vec2": entries of the two methods
+    const char* reconstructor;       // "vornik._vornik.__pyx_unpickle_Vec2": its entry
+    const char* set_state_entry;     // "vornik._vornik.__pyx_unpickle_Vec2__set_state"
     const Name* reconstructor_name;  // "__pyx_unpickle_Vec2", bound in the module
     Signature signature;             // of the reconstructor
 };
@@ -50,13 +55,15 @@ struct Pickling {
     static constexpr auto reconstructor_entry = concat<"vornik._vornik.", bare_name>;
     static constexpr auto set_state_entry = concat<reconstructor_entry, "__set_state">;
     static constexpr auto fields = state_order(D::fields);
-    static constexpr FieldSet set = field_set_of(fields);
-    static_assert(set != FieldSet::Count, "the field names make no known field set");
 
     static inline Name reconstructor_name{bare_name.c_str()};
+    static inline Message mismatch{mismatch_text<D>.c_str()};
     static inline const Record record{
         D::type,
-        {fields.data(), static_cast<int>(fields.size()), set},
+        fields,
+        D::checksums,
+        &int_constant<D::checksums.tags[0]>,
+        &mismatch,
         qualname.c_str(),
         reconstructor_entry.c_str(),
         set_state_entry.c_str(),

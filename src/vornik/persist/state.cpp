@@ -34,32 +34,32 @@ bool store(PyObject* obj, const Field& f, PyObject* item) {
     return false;
 }
 
-bool assign(const Layout& layout, PyObject* obj, PyObject* state) {
+bool assign(std::span<const Field> fields, PyObject* obj, PyObject* state) {
     if (state == Py_None) {
         PyErr_SetString(PyExc_TypeError, "'NoneType' object is not subscriptable");
         return false;
     }
-    if (PyTuple_GET_SIZE(state) < layout.count) {
+    if (PyTuple_GET_SIZE(state) < static_cast<Py_ssize_t>(fields.size())) {
         PyErr_SetString(PyExc_IndexError, "tuple index out of range");
         return false;
     }
-    for (int i = 0; i < layout.count; ++i)
-        if (!store(obj, layout.fields[i], PyTuple_GET_ITEM(state, i))) return false;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (!store(obj, fields[i], PyTuple_GET_ITEM(state, i))) return false;
     return true;
 }
 }  // namespace
 
 bool set_state(const Record& r, PyObject* obj, PyObject* state) {
-    if (assign(r.layout, obj, state)) return true;
+    if (assign(r.fields, obj, state)) return true;
     add_traceback(r.set_state_entry, nullptr, __LINE__, stringsource);
     return false;
 }
 
 PyObject* make_state(const Record& r, PyObject* obj) {
-    PyObject* state = PyTuple_New(r.layout.count);
+    PyObject* state = PyTuple_New(static_cast<Py_ssize_t>(r.fields.size()));
     if (!state) return nullptr;
-    for (int i = 0; i < r.layout.count; ++i) {
-        PyObject* item = item_of(obj, r.layout.fields[i]);
+    for (std::size_t i = 0; i < r.fields.size(); ++i) {
+        PyObject* item = item_of(obj, r.fields[i]);
         if (!item) {
             Py_DECREF(state);
             return nullptr;
