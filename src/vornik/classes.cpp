@@ -55,7 +55,6 @@ bool bind(const ClassEntry& entry, PyObject* dict) {
 }  // namespace
 
 bool ready_main_class(const ClassEntry& entry, PyObject* dict) {
-    entry.fill_table();
     if (!ready_type(entry.type) || !attach_docstrings(entry)) return false;
     PyObject* capsule = PyCapsule_New(entry.table, nullptr, nullptr);
     if (!capsule) return false;

@@ -136,7 +136,7 @@ struct Construct {
     }
     static PyObject* typed_copy(Object* self) { return reinterpret_cast<PyObject*>(copy(self)); }
 
-    static void fill(VTable<D>& t) {
+    static constexpr void fill(VTable<D>& t) {
         t.identity = &typed_identity;
         t.___init___0 = &typed_identity;
         t.___init___1 = &typed_numbers;

@@ -109,7 +109,7 @@ struct Operators {
     }
     static py_float typed_determinant(Object* self) { return Math<D>::determinant(self->f); }
 
-    static void fill(VTable<D>& t) {
+    static constexpr void fill(VTable<D>& t) {
         t.maps.tdotx = &typed_linear<0>;
         t.maps.mulx = &typed_affine<0>;
         t.maps.tdoty = &typed_linear<1>;

@@ -124,7 +124,7 @@ struct Properties {
     static void typed_set_scale_x(Object* self, py_float value) { M::set_scale_x(self->f, value); }
     static void typed_set_scale_y(Object* self, py_float value) { M::set_scale_y(self->f, value); }
 
-    static void fill(VTable<D>& t) {
+    static constexpr void fill(VTable<D>& t) {
         if constexpr (D == 2) {
             t.get_rotation = &typed_get_rotation;
             t.set_rotation = &typed_set_rotation;

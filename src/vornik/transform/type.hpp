@@ -104,10 +104,13 @@ struct Assemble {
         return t;
     }
 
-    static void fill_table() {
-        Construct<D>::fill(C::table);
-        Ops::fill(C::table);
-        Properties<D>::fill(C::table);
+    // The typed-operation table, made at compile time.
+    static constexpr VTable<D> make_table() {
+        VTable<D> t{};
+        Construct<D>::fill(t);
+        Ops::fill(t);
+        Properties<D>::fill(t);
+        return t;
     }
 
     static constexpr SlotDoc docs[] = {
@@ -124,8 +127,7 @@ struct Assemble {
     static inline wrapperbase records[std::size(docs)];
 
     static ClassEntry entry() {
-        return {&Names::name, &C::type, &fill_table, &C::table, docs, static_cast<int>(std::size(docs)),
-                records, nullptr, nullptr};
+        return {&Names::name, &C::type, &C::table, docs, static_cast<int>(std::size(docs)), records, nullptr, nullptr};
     }
 
     // Start-up makes the first entries of the method table static methods.
@@ -139,6 +141,6 @@ struct Assemble {
 template <int D>
 PyTypeObject Class<D>::type = Assemble<D>::type();
 template <int D>
-VTable<D> Class<D>::table{};
+constinit VTable<D> Class<D>::table = Assemble<D>::make_table();
 
 }  // namespace vornik::transform

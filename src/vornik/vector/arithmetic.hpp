@@ -171,12 +171,12 @@ struct Arithmetic {
     }
 
     template <Op op>
-    static void fill_pair(OperatorPair<N, E>& binary_pair, OperatorPair<N, E>& inplace_pair) {
+    static constexpr void fill_pair(OperatorPair<N, E>& binary_pair, OperatorPair<N, E>& inplace_pair) {
         binary_pair = {&typed<op, false, Object*>, &typed<op, false, E>};
         inplace_pair = {&typed<op, true, Object*>, &typed<op, true, E>};
     }
 
-    static void fill(VTable<N, E>& t) {
+    static constexpr void fill(VTable<N, E>& t) {
         fill_pair<Op::Add>(t.add, t.iadd);
         fill_pair<Op::Sub>(t.sub, t.isub);
         fill_pair<Op::Mul>(t.mul, t.imul);

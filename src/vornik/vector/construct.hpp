@@ -218,7 +218,7 @@ struct Construct {
         return -1;
     }
 
-    static void fill(InitForms<N, E>& t) {
+    static constexpr void fill(InitForms<N, E>& t) {
         using S = Object*;
         using V2 = Vector<2, E>*;
         using V3 = Vector<3, E>*;

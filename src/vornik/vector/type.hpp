@@ -125,9 +125,12 @@ struct Assemble {
         return t;
     }
 
-    static void fill_table() {
-        Construct<N, E>::fill(C::table.init);
-        Arithmetic<N, E>::fill(C::table);
+    // The typed-operation table, made at compile time.
+    static constexpr VTable<N, E> make_table() {
+        VTable<N, E> t{};
+        Construct<N, E>::fill(t.init);
+        Arithmetic<N, E>::fill(t);
+        return t;
     }
 
     static constexpr auto slot_docs() {
@@ -156,11 +159,11 @@ struct Assemble {
     static inline wrapperbase records[docs.size()];
 
     static ClassEntry entry() {
-        return {&Names::name, &C::type, &fill_table, &C::table, docs.data(), static_cast<int>(docs.size()),
-                records, nullptr, nullptr};
+        return {&Names::name, &C::type, &C::table, docs.data(), static_cast<int>(docs.size()), records, nullptr,
+                nullptr};
     }
     static ClassEntry iter_entry() {
-        return {&Names::iter_name, &C::iter_type, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr};
+        return {&Names::iter_name, &C::iter_type, nullptr, nullptr, 0, nullptr, nullptr, nullptr};
     }
 };
 
@@ -169,6 +172,6 @@ PyTypeObject Class<N, E>::type = Assemble<N, E>::type();
 template <int N, class E>
 PyTypeObject Class<N, E>::iter_type = Assemble<N, E>::iter_type();
 template <int N, class E>
-VTable<N, E> Class<N, E>::table{};
+constinit VTable<N, E> Class<N, E>::table = Assemble<N, E>::make_table();
 
 }  // namespace vornik::vec
