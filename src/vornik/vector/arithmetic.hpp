@@ -11,9 +11,20 @@
 #include "../errors.hpp"
 #include "object.hpp"
 #include "table.hpp"
-#include "times_transform.hpp"
 
 namespace vornik::vec {
+
+// v * t of the 2D and 3D classes, with the transform of the dimension on the
+// right.  It reads the transform's fields, so it is written beside the
+// transforms (transform/times_transform.hpp).
+template <int N, class E>
+struct TimesTransform {
+    // The right operand of `*` that is neither a scalar nor a vector of the
+    // class: a transform, or the operator's TypeError.
+    static PyObject* multiply(Vector<N, E>* self, PyObject* right);
+    // The typed operation ___mul___2.
+    static PyObject* typed(Vector<N, E>* self, TransformObject<N>* t);
+};
 
 struct OperatorNames {
     const char* binary;
@@ -69,15 +80,6 @@ struct Arithmetic {
         return reinterpret_cast<PyObject*>(result);
     }
 
-    // `*` of the 2D and 3D classes also takes the transform of the dimension.
-    template <Op op>
-    static bool transform_operand(PyObject* right) {
-        if constexpr (op == Op::Mul && N < 4)
-            return TimesTransform<N, E>::check(right);
-        else
-            return false;
-    }
-
     template <Op op>
     static PyObject* binary(PyObject* left, PyObject* right) {
         if (!C::check(left)) Py_RETURN_NOTIMPLEMENTED;
@@ -90,14 +92,11 @@ struct Arithmetic {
         } else if (El::is_scalar(right)) {
             E s;
             if (El::scalar(right, s) && (op != Op::Div || El::divisor_ok(s))) result = make<op>(self, s, 1);
-        } else if (transform_operand<op>(right)) {
-            if constexpr (op == Op::Mul && N < 4)
-                result = TimesTransform<N, E>::typed(self, reinterpret_cast<TransformObject<N>*>(right));
+        } else if constexpr (op == Op::Mul && N < 4) {
+            // `*` of the 2D and 3D classes also takes the transform of the dimension.
+            result = TimesTransform<N, E>::multiply(self, right);
         } else {
-            if constexpr (op == Op::Mul && N < 4)
-                raise_dispatch(C::Names::mul_message, right);
-            else
-                raise_dispatch(C::Names::operand_message, right);
+            raise_dispatch(C::Names::operand_message, right);
         }
         if (!result) VORNIK_TRACEBACK(qualname, operator_names[static_cast<int>(op)].binary);
         return result;
