@@ -101,15 +101,14 @@ inline py_int hash_number_rounded(py_float f) {
     return bitcast_float(static_cast<py_float>(static_cast<double>(f)));
 }
 
-// Copies N values (components, fields) from one array to another, which may
-// be the same or overlap: one block copy of fixed size, which becomes a few
-// register moves (a copy of extended values element by element becomes a
-// call to memmove).
+// Copies N values (components, fields) from one array to another, which is
+// either the same array or one that does not overlap it: one block copy of
+// fixed size, which becomes a few register moves (a copy of extended values
+// element by element becomes a call to memmove) and folds into constant
+// stores when the source is a constant.
 template <int N, class E>
 inline void copy_values(E* out, const E* in) {
-    E buffer[N];
-    std::memcpy(buffer, in, sizeof buffer);
-    std::memcpy(out, buffer, sizeof buffer);
+    if (out != in) std::memcpy(out, in, N * sizeof(E));
 }
 
 // Exact conversion of a wrapped integer back into signed range.
