@@ -10,6 +10,14 @@ namespace vornik {
 
 class Name;
 
+// A method of the fast-call shape with keywords, and the flags and the cast
+// with which a method table entry holds it.
+using FastMethod = PyObject* (*)(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
+inline constexpr int fast_keywords = METH_FASTCALL | METH_KEYWORDS;
+inline PyCFunction fast_method(FastMethod f) {
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(f));
+}
+
 // "%.200s() takes %.8s %zd positional argument%.1s (%zd given)"
 void raise_count(const char* fname, bool exact, Py_ssize_t min, Py_ssize_t max, Py_ssize_t given);
 

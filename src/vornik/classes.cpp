@@ -4,8 +4,6 @@
 
 #include <initializer_list>
 
-#include "errors.hpp"
-
 namespace vornik {
 
 namespace {
@@ -59,7 +57,6 @@ bool bind(const ClassEntry& entry, PyObject* dict) {
 }  // namespace
 
 bool ready_main_class(const ClassEntry& entry, PyObject* dict) {
-    entry.fill_table();
     if (!ready_type(entry.type) || !attach_docstrings(entry)) return false;
     PyObject* capsule = PyCapsule_New(entry.table, nullptr, nullptr);
     if (!capsule) return false;
@@ -87,20 +84,10 @@ bool make_static_method(PyTypeObject* type, PyMethodDef* def) {
     PyObject* name = PyUnicode_InternFromString(def->ml_name);
     if (!name) return false;
     PyObject* function = module_function(def);
-    bool ok = function && store_in_class(type, name, function);
+    PyObject* method = nullptr;
+    if (function && store_in_class(type, name, function)) method = PyObject_CallOneArg(builtin::staticmethod, function);
     Py_XDECREF(function);
-    PyObject* stored = nullptr;
-    if (ok) {
-        stored = PyDict_GetItemWithError(type->tp_dict, name);
-        if (stored) {
-            Py_INCREF(stored);
-        } else if (!PyErr_Occurred()) {
-            stored = global_lookup(name);
-        }
-    }
-    PyObject* method = stored ? PyObject_CallOneArg(builtin::staticmethod, stored) : nullptr;
-    Py_XDECREF(stored);
-    ok = method && store_in_class(type, name, method);
+    const bool ok = method && store_in_class(type, name, method);
     Py_XDECREF(method);
     Py_DECREF(name);
     return ok;

@@ -17,9 +17,8 @@ struct SlotDoc {
 struct ClassEntry {
     const Name* name;
     PyTypeObject* type;
-    // Main classes only: fills the typed-operation table, which is then
-    // published as the capsule __pyx_vtable__.
-    void (*fill_table)();
+    // Main classes only: the typed-operation table, published as the capsule
+    // __pyx_vtable__.
     void* table;
     // Main classes only: slot wrappers to document, and one description
     // record per entry for the copies made at start-up.

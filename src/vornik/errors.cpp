@@ -68,7 +68,7 @@ PyObject* argument_text(PyObject* obj) {
     return PyObject_Format(obj, k::empty_str);
 }
 
-void raise_dispatch(const Text& prefix, PyObject* arg) {
+void raise_dispatch(const Message& prefix, PyObject* arg) {
     PyObject* text = argument_text(arg);
     if (!text) return;
     PyObject* message = PyUnicode_Concat(prefix.get(), text);
@@ -139,14 +139,6 @@ PyObject* import_name(PyObject* module_name, PyObject* name) {
     }
     Py_DECREF(module);
     return value;
-}
-
-PyObject* attribute_or_none(PyObject* obj, PyObject* name) {
-    PyObject* value = PyObject_GetAttr(obj, name);
-    if (value) return value;
-    if (!PyErr_ExceptionMatches(PyExc_AttributeError)) return nullptr;
-    PyErr_Clear();
-    Py_RETURN_NONE;
 }
 
 }  // namespace vornik

@@ -31,6 +31,14 @@ struct Site {
 // An entry of a member of a class: qualname + member, at this line.
 #define VORNIK_TRACEBACK(qualname, member) ::vornik::add_traceback((qualname), (member), __LINE__)
 
+// An entry of a typed operation of the class whose texts are `Names`
+// (vornik._vornik.Vec2._Vec2___add___0), at `line`.
+template <class Names>
+[[gnu::cold]] void add_typed_traceback(const char* operation, int line) {
+    add_traceback(Site{{Names::qualname.c_str(), Names::typed.c_str(), operation}, line, source_file});
+}
+#define VORNIK_TYPED_TRACEBACK(Names, operation) ::vornik::add_typed_traceback<Names>((operation), __LINE__)
+
 // Calls an exception class with one argument and raises the result.
 void raise_with(PyObject* exception_class, PyObject* argument);
 
@@ -39,7 +47,7 @@ void raise_with(PyObject* exception_class, PyObject* argument);
 PyObject* argument_text(PyObject* obj);
 
 // Raises the cached TypeError with `prefix` followed by the text of `arg`.
-[[gnu::cold]] void raise_dispatch(const Text& prefix, PyObject* arg);
+[[gnu::cold]] void raise_dispatch(const Message& prefix, PyObject* arg);
 
 // "Argument '%.200s' has incorrect type (expected %.200s, got %.200s)".
 [[gnu::cold]] void raise_argument_type(const char* name, PyTypeObject* expected, PyObject* given);
@@ -63,8 +71,5 @@ PyObject* global_lookup(PyObject* name);
 
 // `from module import name` with the module namespace as globals.
 PyObject* import_name(PyObject* module, PyObject* name);
-
-// getattr(obj, name, None): other errors pass on.
-PyObject* attribute_or_none(PyObject* obj, PyObject* name);
 
 }  // namespace vornik

@@ -41,8 +41,6 @@ public:
         }
     }
 
-    int size() const { return count_; }
-
 private:
     // Zeroes what follows the header, which keeps the fill a few vector
     // stores (copied from a zero object: a memset of a transform's size

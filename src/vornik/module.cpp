@@ -109,7 +109,7 @@ bool register_in_sys_modules(PyObject* module) {
 // Exec steps 6 to 12; each failure here gets the start-up traceback entry.
 bool publish(PyObject* module, const char*& file) {
     PyObject* dict = module_state::dict;
-    if (!register_in_sys_modules(module) || !builtin::look_up(module_state::builtins) || !checksum::make_tuples())
+    if (!register_in_sys_modules(module) || !builtin::look_up(module_state::builtins))
         return false;
     for (const ClassEntry& entry : registry::classes()) {
         const bool ok = entry.table ? ready_main_class(entry, dict) : ready_iterator_class(entry, dict);

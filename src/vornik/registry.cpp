@@ -1,6 +1,6 @@
 #include "registry.hpp"
 
-#include "persist/classes.hpp"
+#include "persist/pickled.hpp"
 #include "transform/transforms.hpp"
 #include "vector/vectors.hpp"
 

@@ -11,7 +11,9 @@
 namespace vornik {
 
 // Float components are x87 80-bit extended values; everything in this module
-// relies on that format (64-bit significand with explicit integer bit).
+// relies on that format (64-bit significand with explicit integer bit).  Its
+// mathematics is the C library's long-double functions (sqrtl, sincosl,
+// atan2l, fabsl).
 using py_float = long double;
 using py_int = std::int64_t;
 
@@ -33,12 +35,12 @@ inline constexpr double default_abs_tol = 1e-15;
 inline bool is_close(py_float a, py_float b, Tolerances tol) {
     if (a == b) return true;
     if (!std::isfinite(a) || !std::isfinite(b)) return false;
-    const py_float d = std::fabs(a - b);
+    const py_float d = fabsl(a - b);
     const py_float ra = a * tol.rel_tol;
-    if (std::fabs(ra) >= d) return true;
+    if (fabsl(ra) >= d) return true;
     const py_float rb = b * tol.rel_tol;
-    if (std::fabs(rb) >= d) return true;
-    return std::fabs(tol.abs_tol) >= d;
+    if (fabsl(rb) >= d) return true;
+    return fabsl(tol.abs_tol) >= d;
 }
 
 // a[i] == b[i] for every i, on the 80-bit values (0.0 equals -0.0, NaN
@@ -97,6 +99,16 @@ inline py_int hash_numbers(const py_int (&numbers)[N]) {
 // they hash the component rounded to double; transforms keep the full value.
 inline py_int hash_number_rounded(py_float f) {
     return bitcast_float(static_cast<py_float>(static_cast<double>(f)));
+}
+
+// Copies N values (components, fields) from one array to another, which is
+// either the same array or one that does not overlap it: one block copy of
+// fixed size, which becomes a few register moves (a copy of extended values
+// element by element becomes a call to memmove) and folds into constant
+// stores when the source is a constant.
+template <int N, class E>
+inline void copy_values(E* out, const E* in) {
+    if (out != in) std::memcpy(out, in, N * sizeof(E));
 }
 
 // Exact conversion of a wrapped integer back into signed range.

@@ -1,11 +1,11 @@
 // The pickled fields of a class: one description per object layout, from
-// which the state tuple, the set-state routine and the layout checksum are
-// all produced.
+// which the state tuple, the set-state routine and the checksum test are all
+// produced.
 //
 // A class describes its fields in declaration order (name, kind, offset in
-// the object); the state order is the same fields sorted by name, and the
-// names joined by single spaces are the text whose digests are the layout
-// checksums, so they also pick the class's field set.
+// the object); the state order is the same fields sorted by name.  The names
+// in state order joined by single spaces are the text whose digests give the
+// layout checksums, which a description carries beside its fields.
 #pragma once
 
 #include <algorithm>
@@ -13,11 +13,11 @@
 #include <cstddef>
 #include <string_view>
 
-#include "../constants.hpp"
+#include "../fixed_string.hpp"
 
 namespace vornik::persist {
 
-enum class Kind : unsigned char {
+enum class FieldKind : unsigned char {
     Float,     // py_float: a Python float, the value rounded to double
     Int,       // py_int: a Python int, exact
     Position,  // an iterator's int16 position
@@ -25,14 +25,15 @@ enum class Kind : unsigned char {
 
 struct Field {
     std::string_view name;
-    Kind kind;
+    FieldKind kind;
     std::size_t offset;  // from the start of the object
 };
 
 // The first N `names` as fields of one kind, stored `stride` bytes apart from
 // `offset`.
 template <std::size_t N, class Names>
-constexpr std::array<Field, N> fields_from(const Names& names, Kind kind, std::size_t offset, std::size_t stride) {
+constexpr std::array<Field, N> fields_from(const Names& names, FieldKind kind, std::size_t offset,
+                                           std::size_t stride) {
     std::array<Field, N> out{};
     for (std::size_t i = 0; i < N; ++i) out[i] = {std::string_view(names[i]), kind, offset + i * stride};
     return out;
@@ -53,39 +54,47 @@ constexpr std::array<Field, N> state_order(std::array<Field, N> fields) {
     return fields;
 }
 
-// The digest text of each field set: its sorted field names joined by single
-// spaces; the layout checksums are the first 28 bits of its digests.
-inline constexpr std::string_view field_set_texts[] = {
-    "x y",       "x y z",       "w x y z",           "index x y",
-    "index x y z", "index w x y z", "ox oy xx xy yx yy", "ox oy oz xx xy xz yx yy yz zx zy zz",
+// The layout checksums of a field set: the first 28 bits of the SHA-256,
+// SHA-1 and MD5 digests of its text, in that order.  All three are
+// accepted; the first is written.
+struct Checksums {
+    long tags[3];
 };
-static_assert(std::size(field_set_texts) == static_cast<std::size_t>(FieldSet::Count));
 
-// The field set whose digest text is the names of `fields` in state order.
+// Writes the message that refuses a checksum, "Incompatible checksums (0x%x
+// vs (0x887fcea, 0x73dec59, 0xc8d1ae9) = (x, y))", from the accepted tags
+// (seven hexadecimal digits each) and the field names in state order; with
+// a null `out` it only counts.  Returns the length.
 template <std::size_t N>
-constexpr FieldSet field_set_of(const std::array<Field, N>& fields) {
-    for (std::size_t s = 0; s < std::size(field_set_texts); ++s) {
-        std::string_view text = field_set_texts[s];
-        bool same = true;
-        for (std::size_t i = 0; i < N && same; ++i) {
-            const std::string_view name = fields[i].name;
-            same = text.starts_with(name);
-            text.remove_prefix(same ? name.size() : 0);
-            if (same && i + 1 < N) {
-                same = text.starts_with(' ');
-                text.remove_prefix(same ? 1 : 0);
-            }
+constexpr std::size_t write_mismatch(char* out, const Checksums& checksums, const std::array<Field, N>& fields) {
+    std::size_t length = 0;
+    auto put = [&](std::string_view text) {
+        for (char ch : text) {
+            if (out) out[length] = ch;
+            ++length;
         }
-        if (same && text.empty()) return static_cast<FieldSet>(s);
+    };
+    put("Incompatible checksums (0x%x vs (");
+    for (int i = 0; i < 3; ++i) {
+        put(i ? ", 0x" : "0x");
+        for (int shift = 24; shift >= 0; shift -= 4) put({&"0123456789abcdef"[checksums.tags[i] >> shift & 0xf], 1});
     }
-    return FieldSet::Count;
+    put(") = (");
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i) put(", ");
+        put(fields[i].name);
+    }
+    put("))");
+    return length;
 }
 
-// What the shared routines need of one class's fields, at run time.
-struct Layout {
-    const Field* fields;  // in state order
-    int count;
-    FieldSet set;
-};
+// That message as a compile-time string, for the class described by `D`.
+template <class D>
+inline constexpr auto mismatch_text = [] {
+    constexpr auto fields = state_order(D::fields);
+    FixedString<write_mismatch(nullptr, D::checksums, fields) + 1> text;
+    write_mismatch(text.chars, D::checksums, fields);
+    return text;
+}();
 
 }  // namespace vornik::persist

@@ -31,7 +31,7 @@ PyObject* reduce_value(const Record& r, PyObject* self) {
         return nullptr;
     }
     PyTuple_SET_ITEM(arguments, 0, Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(self))));
-    PyTuple_SET_ITEM(arguments, 1, Py_NewRef(checksum::written_int(r.layout.set)));
+    PyTuple_SET_ITEM(arguments, 1, Py_NewRef(r.written->get()));
     PyTuple_SET_ITEM(arguments, 2, state);
     PyObject* result = PyTuple_New(2);
     if (!result) {
@@ -44,13 +44,19 @@ PyObject* reduce_value(const Record& r, PyObject* self) {
     return result;
 }
 
-// PickleError, imported from pickle now, with the field set's mismatch
-// message formatted by Python's % with the refused tag.
-void refuse_checksum(FieldSet set, py_int tag) {
+bool accepts(const Checksums& checksums, py_int tag) {
+    for (long accepted : checksums.tags)
+        if (tag == accepted) return true;
+    return false;
+}
+
+// PickleError, imported from pickle now, with the record's mismatch message
+// formatted by Python's % with the refused tag.
+void refuse_checksum(const Record& r, py_int tag) {
     PyObject* error = import_name(n_pickle.get(), n_PickleError.get());
     if (!error) return;
     PyObject* value = PyLong_FromLongLong(tag);
-    PyObject* message = value ? PyUnicode_Format(checksum::mismatch(set).get(), value) : nullptr;
+    PyObject* message = value ? PyUnicode_Format(r.mismatch->get(), value) : nullptr;
     Py_XDECREF(value);
     if (message) raise_with(error, message);
     Py_XDECREF(message);
@@ -75,8 +81,8 @@ PyObject* rebuild(const Record& r, PyObject* const* args, Py_ssize_t nargs, PyOb
     if (!parse_arguments(r.signature, args, nargs, kwnames, values)) return nullptr;
     py_int tag;
     if (!as_int<64>(values[1], tag)) return nullptr;
-    if (!checksum::accepts(r.layout.set, tag)) {
-        refuse_checksum(r.layout.set, tag);
+    if (!accepts(r.checksums, tag)) {
+        refuse_checksum(r, tag);
         return nullptr;
     }
     PyObject* obj = new_object(r, values[0]);

@@ -2,11 +2,13 @@
 // made from its field description.
 //
 // The routines are written once over a `Record` (the class, its fields in
-// state order, its names); each class gets thin entry points that pass its
-// own record.
+// state order, its checksums, its names); each class gets thin entry points
+// that pass its own record.
 #pragma once
 
 #include <Python.h>
+
+#include <span>
 
 #include "../args.hpp"
 #include "../constants.hpp"
@@ -17,10 +19,13 @@ namespace vornik::persist {
 
 struct Record {
     PyTypeObject* type;
-    Layout layout;
-    const char* qualname;         // "vornik._vornik.Vec2": entries of the two methods
-    const char* reconstructor;    // "vornik._vornik.__pyx_unpickle_Vec2": its entry
-    const char* set_state_entry;  // "vornik._vornik.__pyx_unpickle_Vec2__set_state"
+    std::span<const Field> fields;   // in state order
+    Checksums checksums;             // those accepted
+    const Int* written;              // the first of them, as an int
+    const Message* mismatch;         // "Incompatible checksums (0x%x vs ...": any other refused
+    const char* qualname;            // "vornik._vornik.Vec2": entries of the two methods
+    const char* reconstructor;       // "vornik._vornik.__pyx_unpickle_Vec2": its entry
+    const char* set_state_entry;     // "vornik._vornik.__pyx_unpickle_Vec2__set_state"
     const Name* reconstructor_name;  // "__pyx_unpickle_Vec2", bound in the module
     Signature signature;             // of the reconstructor
 };
@@ -42,11 +47,6 @@ PyObject* reconstruct(const Record& r, PyObject* const* args, Py_ssize_t nargs, 
 // The parameters of every reconstructor, all of which may come by keyword.
 extern const Name* const reconstructor_parameters[3];
 
-template <class F>
-constexpr PyCFunction as_cfunction(F f) {
-    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(f));
-}
-
 // The pickling entry points of the class described by `D`.
 template <class D>
 struct Pickling {
@@ -55,13 +55,15 @@ struct Pickling {
     static constexpr auto reconstructor_entry = concat<"vornik._vornik.", bare_name>;
     static constexpr auto set_state_entry = concat<reconstructor_entry, "__set_state">;
     static constexpr auto fields = state_order(D::fields);
-    static constexpr FieldSet set = field_set_of(fields);
-    static_assert(set != FieldSet::Count, "the field names make no known field set");
 
     static inline Name reconstructor_name{bare_name.c_str()};
+    static inline Message mismatch{mismatch_text<D>.c_str()};
     static inline const Record record{
         D::type,
-        {fields.data(), static_cast<int>(fields.size()), set},
+        fields,
+        D::checksums,
+        &int_constant<D::checksums.tags[0]>,
+        &mismatch,
         qualname.c_str(),
         reconstructor_entry.c_str(),
         set_state_entry.c_str(),
@@ -79,12 +81,9 @@ struct Pickling {
         return reconstruct(record, args, nargs, kwnames);
     }
 
-    static inline PyMethodDef reduce_def{"__reduce__", as_cfunction(&reduce_), METH_FASTCALL | METH_KEYWORDS,
-                                         nullptr};
-    static inline PyMethodDef setstate_def{"__setstate__", as_cfunction(&setstate_), METH_FASTCALL | METH_KEYWORDS,
-                                           nullptr};
-    static inline PyMethodDef reconstructor_def{bare_name.c_str(), as_cfunction(&reconstruct_),
-                                                METH_FASTCALL | METH_KEYWORDS, nullptr};
+    static inline PyMethodDef reduce_def{"__reduce__", fast_method(&reduce_), fast_keywords, nullptr};
+    static inline PyMethodDef setstate_def{"__setstate__", fast_method(&setstate_), fast_keywords, nullptr};
+    static inline PyMethodDef reconstructor_def{bare_name.c_str(), fast_method(&reconstruct_), fast_keywords, nullptr};
 };
 
 }  // namespace vornik::persist

@@ -82,7 +82,7 @@ struct Access {
         if (!check_argument_type(value, &vec::Class<N, E>::type, "vec")) return -1;
         constexpr const Word& w = words<N>[I];
         E from[N];
-        std::memcpy(from, reinterpret_cast<Receiver*>(value)->c, sizeof from);
+        copy_values<N>(from, reinterpret_cast<Receiver*>(value)->c);
         E* to = reinterpret_cast<Receiver*>(self)->c;
         move_component(to[w.letters[0]], from[0]);
         move_component(to[w.letters[1]], from[1]);

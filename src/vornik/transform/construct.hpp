@@ -66,7 +66,7 @@ struct Construct {
     }
 
     static void copy_columns(py_float* f, PyObject* const* vectors) {
-        for (int k = 0; k < C::columns; ++k) std::copy_n(Vec::cast(vectors[k])->c, D, f + k * D);
+        for (int k = 0; k < C::columns; ++k) copy_values<D>(f + k * D, Vec::cast(vectors[k])->c);
     }
 
     // Converts the numbers of the form and stores every field; nothing is
@@ -79,10 +79,10 @@ struct Construct {
                     if (!Number::scalar(args[k], values[k])) return false;
                 break;
             case Form::Columns: copy_columns(values, args); break;
-            case Form::Copy: std::copy_n(C::cast(args[0])->f, F, values); break;
+            case Form::Copy: copy_values<F>(values, C::cast(args[0])->f); break;
             case Form::Identity: identity<D>(values); break;
         }
-        std::copy_n(values, F, self->f);
+        copy_values<F>(self->f, values);
         return true;
     }
 
@@ -113,7 +113,7 @@ struct Construct {
     static void typed_numbers(Object* self, Values... values) {
         static_assert(sizeof...(Values) == F);
         const py_float all[] = {values...};
-        std::copy_n(all, F, self->f);
+        copy_values<F>(self->f, all);
     }
     template <class... Vector>
     static void typed_columns(Object* self, Vector... columns) {
@@ -121,7 +121,7 @@ struct Construct {
         PyObject* const all[] = {reinterpret_cast<PyObject*>(columns)...};
         copy_columns(self->f, all);
     }
-    static void typed_copy_from(Object* self, Object* other) { std::copy_n(other->f, F, self->f); }
+    static void typed_copy_from(Object* self, Object* other) { copy_values<F>(self->f, other->f); }
 
     // A new transform with the fields of `self`; on failure the entry of the
     // copy operation is added.
@@ -131,12 +131,12 @@ struct Construct {
             VORNIK_TRACEBACK(qualname, ".copy");
             return nullptr;
         }
-        std::copy_n(self->f, F, result->f);
+        copy_values<F>(result->f, self->f);
         return result;
     }
     static PyObject* typed_copy(Object* self) { return reinterpret_cast<PyObject*>(copy(self)); }
 
-    static void fill(VTable<D>& t) {
+    static constexpr void fill(VTable<D>& t) {
         t.identity = &typed_identity;
         t.___init___0 = &typed_identity;
         t.___init___1 = &typed_numbers;

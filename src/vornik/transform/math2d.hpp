@@ -31,7 +31,8 @@ struct Math<2> {
 
     // The linear part of a counter-clockwise turn by `angle` radians.
     static void rotation(py_float* f, py_float angle) {
-        const py_float c = cosl(angle), s = sinl(angle);
+        py_float s, c;
+        sincosl(angle, &s, &c);
         f[0] = c;
         f[1] = s;
         f[2] = -s;
@@ -74,12 +75,7 @@ struct Math<2> {
     // both with their former scales; the origin stays.
     static void set_rotation_angle(py_float* f, py_float angle) {
         const py_float sx = scale_x(f), sy = scale_y(f);
-        py_float s, c;
-        sincosl(angle, &s, &c);
-        f[0] = c;
-        f[1] = s;
-        f[2] = -s;
-        f[3] = c;
+        rotation(f, angle);
         set_scale_x(f, sx);
         set_scale_y(f, sy);
     }

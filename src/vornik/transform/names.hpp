@@ -3,6 +3,7 @@
 // name; every other text is derived from the name.
 #pragma once
 
+#include "../class_names.hpp"
 #include "../constants.hpp"
 #include "../fixed_string.hpp"
 
@@ -60,12 +61,8 @@ struct ClassTexts<3> {
 };
 
 template <int D>
-struct Names : ClassTexts<D> {
-    static constexpr auto& base = ClassTexts<D>::base_name;
-    static constexpr auto qualname = concat<"vornik._vornik.", base>;
-    static constexpr auto typed = concat<"._", base>;  // typed operations: Transform2D._Transform2D___call___0
-    static constexpr auto eq_doc =
-        concat<"Perform exact comparison.\n\n        See Also: `", base, ".is_close()`\n        ">;
+struct Names : ClassTexts<D>, ClassNames<ClassTexts<D>::base_name> {
+    using ClassNames<ClassTexts<D>::base_name>::base;
     static constexpr auto matmul_doc = concat<"Transform a copy of the `", base, "` on the right.">;
     static constexpr auto imatmul_doc = concat<"Transform this `", base, "` inplace with the other `", base, "`.">;
     static constexpr auto getitem_doc =
@@ -74,8 +71,6 @@ struct Names : ClassTexts<D> {
         concat<"Set a column of the transformation matrix.", ClassTexts<D>::columns_doc>;
     static constexpr auto len_doc =
         concat<"The amount of columns. Is always ", ClassTexts<D>::column_count, " for `", base, "`s.">;
-
-    static inline Name name{base.c_str()};
 };
 
 }  // namespace vornik::transform

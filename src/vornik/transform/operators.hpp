@@ -68,17 +68,14 @@ struct Operators {
     }
 
     // The typed operations ___call___0 and ___call___1, which __call__ uses too.
-    static void typed_traceback(const char* member, int line) {
-        add_traceback(Site{{qualname, C::Names::typed.c_str(), member}, line, source_file});
-    }
     static PyObject* call_vector(Object* self, Point* other) {
         Point* result = applied(self, other);
-        if (!result) typed_traceback("___call___0", __LINE__);
+        if (!result) VORNIK_TYPED_TRACEBACK(typename C::Names, "___call___0");
         return reinterpret_cast<PyObject*>(result);
     }
     static PyObject* call_transform(Object* self, Object* other) {
         Object* result = composed(self, other);
-        if (!result) typed_traceback("___call___1", __LINE__);
+        if (!result) VORNIK_TYPED_TRACEBACK(typename C::Names, "___call___1");
         return reinterpret_cast<PyObject*>(result);
     }
 
@@ -112,7 +109,7 @@ struct Operators {
     }
     static py_float typed_determinant(Object* self) { return Math<D>::determinant(self->f); }
 
-    static void fill(VTable<D>& t) {
+    static constexpr void fill(VTable<D>& t) {
         t.maps.tdotx = &typed_linear<0>;
         t.maps.mulx = &typed_affine<0>;
         t.maps.tdoty = &typed_linear<1>;

@@ -5,7 +5,6 @@
 // leaves the 80-bit format.
 #pragma once
 
-#include <algorithm>
 #include <array>
 
 #include "../scalar.hpp"
@@ -58,7 +57,7 @@ template <int D>
 inline void compose_in_place(py_float* f, const py_float* outer) {
     py_float result[Layout<D>::fields];
     compose<D>(result, outer, f);
-    std::copy_n(result, Layout<D>::fields, f);
+    copy_values<Layout<D>::fields>(f, result);
 }
 
 // The vectors' v * t: the point less the origin, dotted with each linear
@@ -81,7 +80,7 @@ inline constexpr auto identity_fields = [] {
 // Copied rather than filled: a fill of this size compiles to `rep stos`.
 template <int D>
 inline void identity(py_float* f) {
-    std::copy_n(identity_fields<D>.data(), Layout<D>::fields, f);
+    copy_values<Layout<D>::fields>(f, identity_fields<D>.data());
 }
 
 // Component i of each of the first `columns` columns times s[i].

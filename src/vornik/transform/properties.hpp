@@ -5,7 +5,6 @@
 
 #include <Python.h>
 
-#include <algorithm>
 #include <array>
 
 #include "../errors.hpp"
@@ -35,7 +34,7 @@ struct Properties {
             VORNIK_TRACEBACK(qualname, K < D ? vec::component_get[K] : origin_get);
             return nullptr;
         }
-        std::copy_n(C::cast(self)->column(K), D, v->c);
+        copy_values<D>(v->c, C::cast(self)->column(K));
         return reinterpret_cast<PyObject*>(v);
     }
 
@@ -43,7 +42,7 @@ struct Properties {
     static int set_column(PyObject* self, PyObject* value, void*) {
         if (!value) return refuse_property_deletion();
         if (!check_argument_type(value, &Vec::type, "value")) return -1;
-        std::copy_n(Vec::cast(value)->c, D, C::cast(self)->column(K));
+        copy_values<D>(C::cast(self)->column(K), Vec::cast(value)->c);
         return 0;
     }
 
@@ -125,7 +124,7 @@ struct Properties {
     static void typed_set_scale_x(Object* self, py_float value) { M::set_scale_x(self->f, value); }
     static void typed_set_scale_y(Object* self, py_float value) { M::set_scale_y(self->f, value); }
 
-    static void fill(VTable<D>& t) {
+    static constexpr void fill(VTable<D>& t) {
         if constexpr (D == 2) {
             t.get_rotation = &typed_get_rotation;
             t.set_rotation = &typed_set_rotation;

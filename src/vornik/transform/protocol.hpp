@@ -4,7 +4,6 @@
 
 #include <Python.h>
 
-#include <algorithm>
 #include <string_view>
 
 #include "../closeness.hpp"
@@ -105,7 +104,7 @@ struct Protocol {
         if (as_int<64>(key, index)) {
             if (!check_argument_type(value, &Vec::type, "value")) return -1;
             if (in_range(index)) {
-                std::copy_n(Vec::cast(value)->c, D, C::cast(self)->column(static_cast<int>(index)));
+                copy_values<D>(C::cast(self)->column(static_cast<int>(index)), Vec::cast(value)->c);
                 return 0;
             }
             raise_out_of_range(index);

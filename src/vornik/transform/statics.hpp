@@ -5,8 +5,6 @@
 
 #include <Python.h>
 
-#include <algorithm>
-
 #include "../args.hpp"
 #include "../convert.hpp"
 #include "../errors.hpp"
@@ -39,6 +37,15 @@ struct Statics {
         return true;
     }
 
+    // Kept out of line.  An x87 value cannot stay in a register across a
+    // call; with a call on this path the compiler keeps rotating's angle in
+    // memory from its conversion on and hands it to the C library from
+    // there, rather than holding it in a register and spilling and reloading
+    // it around the allocation, which measured some ten per cent slower.
+    [[gnu::noinline]] static void set_origin(Object* t, const py_float* origin) {
+        copy_values<D>(t->column(D), origin);
+    }
+
     // A new zero transform, its origin column set when one is given.
     static Object* make(const py_float* origin, const char* member) {
         Object* t = C::alloc();
@@ -46,7 +53,7 @@ struct Statics {
             VORNIK_TRACEBACK(qualname, member);
             return nullptr;
         }
-        if (origin) std::copy_n(origin, D, t->column(D));
+        if (origin) set_origin(t, origin);
         return t;
     }
 

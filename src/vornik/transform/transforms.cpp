@@ -1,5 +1,6 @@
 #include "transforms.hpp"
 
+#include "times_transform.hpp"
 #include "type.hpp"
 
 namespace vornik::transform {
@@ -17,3 +18,9 @@ template struct Class<2>;
 template struct Class<3>;
 
 }  // namespace vornik::transform
+
+// v * t, for the vector classes' `*` and typed-operation tables.
+template struct vornik::vec::TimesTransform<2, vornik::py_float>;
+template struct vornik::vec::TimesTransform<3, vornik::py_float>;
+template struct vornik::vec::TimesTransform<2, vornik::py_int>;
+template struct vornik::vec::TimesTransform<3, vornik::py_int>;

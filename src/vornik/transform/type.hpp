@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "../args.hpp"
 #include "../classes.hpp"
 #include "../sequence.hpp"
 #include "construct.hpp"
@@ -17,13 +18,6 @@
 
 namespace vornik::transform {
 
-// A fast-call function as a method table entry.
-template <auto Function>
-PyCFunction fast_method() {
-    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Function));
-}
-
-inline constexpr int fast_keywords = METH_FASTCALL | METH_KEYWORDS;
 inline constexpr int static_constructor_count = 3;  // the first entries of the method table
 
 template <int D>
@@ -64,15 +58,15 @@ struct Assemble {
         if constexpr (D == 2)
             return {member + 1, &Mv::template rotate_plane<copying, member>, METH_O, doc};
         else
-            return {member + 1, fast_method<&Mv::template rotate_space<copying, member>>(), fast_keywords, doc};
+            return {member + 1, fast_method(&Mv::template rotate_space<copying, member>), fast_keywords, doc};
     }
 
     static inline PyMethodDef methods[] = {
-        {"translating", fast_method<&S::translating>(), fast_keywords, "Create a translation transform."},
-        {"rotating", fast_method<&S::rotating>(), fast_keywords, "Create a rotation transform."},
-        {"scaling", fast_method<&S::scaling>(), fast_keywords, "Create a scale transform."},
+        {"translating", fast_method(&S::translating), fast_keywords, "Create a translation transform."},
+        {"rotating", fast_method(&S::rotating), fast_keywords, "Create a rotation transform."},
+        {"scaling", fast_method(&S::scaling), fast_keywords, "Create a scale transform."},
         {"__repr__", &P::repr_method, METH_NOARGS | METH_COEXIST, nullptr},
-        {"is_close", fast_method<&P::is_close>(), fast_keywords,
+        {"is_close", fast_method(&P::is_close), fast_keywords,
          "Determine if the two transforms are close enough.\n\n        See Also: `math.is_close()`\n        "},
         {"translate_ip", &Mv::template by_vector<false, &M::translate, move_names::translation, move_names::translate_ip>,
          METH_O, "Apply translation to this transform inplace."},
@@ -110,10 +104,13 @@ struct Assemble {
         return t;
     }
 
-    static void fill_table() {
-        Construct<D>::fill(C::table);
-        Ops::fill(C::table);
-        Properties<D>::fill(C::table);
+    // The typed-operation table, made at compile time.
+    static constexpr VTable<D> make_table() {
+        VTable<D> t{};
+        Construct<D>::fill(t);
+        Ops::fill(t);
+        Properties<D>::fill(t);
+        return t;
     }
 
     static constexpr SlotDoc docs[] = {
@@ -130,8 +127,7 @@ struct Assemble {
     static inline wrapperbase records[std::size(docs)];
 
     static ClassEntry entry() {
-        return {&Names::name, &C::type, &fill_table, &C::table, docs, static_cast<int>(std::size(docs)),
-                records, nullptr, nullptr};
+        return {&Names::name, &C::type, &C::table, docs, static_cast<int>(std::size(docs)), records, nullptr, nullptr};
     }
 
     // Start-up makes the first entries of the method table static methods.
@@ -145,6 +141,6 @@ struct Assemble {
 template <int D>
 PyTypeObject Class<D>::type = Assemble<D>::type();
 template <int D>
-VTable<D> Class<D>::table{};
+constinit VTable<D> Class<D>::table = Assemble<D>::make_table();
 
 }  // namespace vornik::transform

@@ -11,9 +11,20 @@
 #include "../errors.hpp"
 #include "object.hpp"
 #include "table.hpp"
-#include "times_transform.hpp"
 
 namespace vornik::vec {
+
+// v * t of the 2D and 3D classes, with the transform of the dimension on the
+// right.  It reads the transform's fields, so it is written beside the
+// transforms (transform/times_transform.hpp).
+template <int N, class E>
+struct TimesTransform {
+    // The right operand of `*` that is neither a scalar nor a vector of the
+    // class: a transform, or the operator's TypeError.
+    static PyObject* multiply(Vector<N, E>* self, PyObject* right);
+    // The typed operation ___mul___2.
+    static PyObject* typed(Vector<N, E>* self, TransformObject<N>* t);
+};
 
 struct OperatorNames {
     const char* binary;
@@ -36,11 +47,6 @@ struct Arithmetic {
     using Object = Vector<N, E>;
 
     static constexpr const char* qualname = C::Names::qualname.c_str();
-    static constexpr const char* typed_prefix = C::Names::typed.c_str();
-
-    static void typed_traceback(const char* member, int line) {
-        add_traceback(Site{{qualname, typed_prefix, member}, line, source_file});
-    }
 
     // Integer division refuses a zero divisor before anything changes.
     static bool divisors_ok(const E* d) {
@@ -64,7 +70,7 @@ struct Arithmetic {
     static PyObject* make(Object* self, const Rhs& rhs, int form) {
         Object* result = C::alloc();
         if (!result) {
-            typed_traceback(operator_names[static_cast<int>(op)].typed[form], __LINE__);
+            VORNIK_TYPED_TRACEBACK(typename C::Names, operator_names[static_cast<int>(op)].typed[form]);
             return nullptr;
         }
         if constexpr (std::is_same_v<Rhs, E>)
@@ -72,15 +78,6 @@ struct Arithmetic {
         else
             compute<op>(result->c, self->c, rhs->c);
         return reinterpret_cast<PyObject*>(result);
-    }
-
-    // `*` of the 2D and 3D classes also takes the transform of the dimension.
-    template <Op op>
-    static bool transform_operand(PyObject* right) {
-        if constexpr (op == Op::Mul && N < 4)
-            return TimesTransform<N, E>::check(right);
-        else
-            return false;
     }
 
     template <Op op>
@@ -95,14 +92,11 @@ struct Arithmetic {
         } else if (El::is_scalar(right)) {
             E s;
             if (El::scalar(right, s) && (op != Op::Div || El::divisor_ok(s))) result = make<op>(self, s, 1);
-        } else if (transform_operand<op>(right)) {
-            if constexpr (op == Op::Mul && N < 4)
-                result = TimesTransform<N, E>::typed(self, reinterpret_cast<TransformObject<N>*>(right));
+        } else if constexpr (op == Op::Mul && N < 4) {
+            // `*` of the 2D and 3D classes also takes the transform of the dimension.
+            result = TimesTransform<N, E>::multiply(self, right);
         } else {
-            if constexpr (op == Op::Mul && N < 4)
-                raise_dispatch(C::Names::mul_message, right);
-            else
-                raise_dispatch(C::Names::operand_message, right);
+            raise_dispatch(C::Names::operand_message, right);
         }
         if (!result) VORNIK_TRACEBACK(qualname, operator_names[static_cast<int>(op)].binary);
         return result;
@@ -145,7 +139,7 @@ struct Arithmetic {
             VORNIK_TRACEBACK(qualname, ".__pos__");
             return nullptr;
         }
-        copy_components<N>(result->c, C::cast(obj)->c);
+        copy_values<N>(result->c, C::cast(obj)->c);
         return reinterpret_cast<PyObject*>(result);
     }
 
@@ -163,7 +157,7 @@ struct Arithmetic {
                 ok = divisors_ok(rhs->c);
             if (!ok) {
                 const OperatorNames& names = operator_names[static_cast<int>(op)];
-                typed_traceback(in_place ? names.typed_inplace[form] : names.typed[form], __LINE__);
+                VORNIK_TYPED_TRACEBACK(typename C::Names, in_place ? names.typed_inplace[form] : names.typed[form]);
                 return nullptr;
             }
         }
@@ -176,12 +170,12 @@ struct Arithmetic {
     }
 
     template <Op op>
-    static void fill_pair(OperatorPair<N, E>& binary_pair, OperatorPair<N, E>& inplace_pair) {
+    static constexpr void fill_pair(OperatorPair<N, E>& binary_pair, OperatorPair<N, E>& inplace_pair) {
         binary_pair = {&typed<op, false, Object*>, &typed<op, false, E>};
         inplace_pair = {&typed<op, true, Object*>, &typed<op, true, E>};
     }
 
-    static void fill(VTable<N, E>& t) {
+    static constexpr void fill(VTable<N, E>& t) {
         fill_pair<Op::Add>(t.add, t.iadd);
         fill_pair<Op::Sub>(t.sub, t.isub);
         fill_pair<Op::Mul>(t.mul, t.imul);

@@ -17,11 +17,11 @@
 
 namespace vornik::vec {
 
-enum class Kind : unsigned char { Scalar, OtherKind, Same, Same2, Same3, None, Bad };
+enum class ArgumentKind : unsigned char { Scalar, OtherKind, Same, Same2, Same3, None, Bad };
 
 struct Form {
     int length;
-    Kind kinds[4];
+    ArgumentKind kinds[4];
 };
 
 template <int N>
@@ -29,33 +29,37 @@ inline constexpr Form forms[] = {};
 
 template <>
 inline constexpr Form forms<2>[] = {
-    {0, {}}, {1, {Kind::Scalar}}, {1, {Kind::OtherKind}}, {1, {Kind::Same}}, {2, {Kind::Scalar, Kind::Scalar}},
+    {0, {}},
+    {1, {ArgumentKind::Scalar}},
+    {1, {ArgumentKind::OtherKind}},
+    {1, {ArgumentKind::Same}},
+    {2, {ArgumentKind::Scalar, ArgumentKind::Scalar}},
 };
 
 template <>
 inline constexpr Form forms<3>[] = {
     {0, {}},
-    {1, {Kind::Scalar}},
-    {1, {Kind::OtherKind}},
-    {1, {Kind::Same}},
-    {2, {Kind::Scalar, Kind::Same2}},
-    {2, {Kind::Same2, Kind::Scalar}},
-    {3, {Kind::Scalar, Kind::Scalar, Kind::Scalar}},
+    {1, {ArgumentKind::Scalar}},
+    {1, {ArgumentKind::OtherKind}},
+    {1, {ArgumentKind::Same}},
+    {2, {ArgumentKind::Scalar, ArgumentKind::Same2}},
+    {2, {ArgumentKind::Same2, ArgumentKind::Scalar}},
+    {3, {ArgumentKind::Scalar, ArgumentKind::Scalar, ArgumentKind::Scalar}},
 };
 
 template <>
 inline constexpr Form forms<4>[] = {
     {0, {}},
-    {1, {Kind::Scalar}},
-    {1, {Kind::OtherKind}},
-    {1, {Kind::Same}},
-    {2, {Kind::Scalar, Kind::Same3}},
-    {2, {Kind::Same2, Kind::Same2}},
-    {2, {Kind::Same3, Kind::Scalar}},
-    {3, {Kind::Scalar, Kind::Scalar, Kind::Same2}},
-    {3, {Kind::Scalar, Kind::Same2, Kind::Scalar}},
-    {3, {Kind::Same2, Kind::Scalar, Kind::Scalar}},
-    {4, {Kind::Scalar, Kind::Scalar, Kind::Scalar, Kind::Scalar}},
+    {1, {ArgumentKind::Scalar}},
+    {1, {ArgumentKind::OtherKind}},
+    {1, {ArgumentKind::Same}},
+    {2, {ArgumentKind::Scalar, ArgumentKind::Same3}},
+    {2, {ArgumentKind::Same2, ArgumentKind::Same2}},
+    {2, {ArgumentKind::Same3, ArgumentKind::Scalar}},
+    {3, {ArgumentKind::Scalar, ArgumentKind::Scalar, ArgumentKind::Same2}},
+    {3, {ArgumentKind::Scalar, ArgumentKind::Same2, ArgumentKind::Scalar}},
+    {3, {ArgumentKind::Same2, ArgumentKind::Scalar, ArgumentKind::Scalar}},
+    {4, {ArgumentKind::Scalar, ArgumentKind::Scalar, ArgumentKind::Scalar, ArgumentKind::Scalar}},
 };
 
 template <int N, class E>
@@ -65,32 +69,32 @@ struct Construct {
     using Other = Vector<N, typename Element<E>::Other>;
 
     // The kinds exclude one another, so the order of the tests is free.
-    static Kind classify(PyObject* arg) {
-        if (PyFloat_CheckExact(arg)) return Element<E>::is_float ? Kind::Scalar : Kind::Bad;
-        if (arg == Py_None) return Kind::None;
+    static ArgumentKind classify(PyObject* arg) {
+        if (PyFloat_CheckExact(arg)) return Element<E>::is_float ? ArgumentKind::Scalar : ArgumentKind::Bad;
+        if (arg == Py_None) return ArgumentKind::None;
         PyTypeObject* t = Py_TYPE(arg);
-        if (t == &C::type) return Kind::Same;
-        if (t == &OtherKind<N, E>::type) return Kind::OtherKind;
+        if (t == &C::type) return ArgumentKind::Same;
+        if (t == &OtherKind<N, E>::type) return ArgumentKind::OtherKind;
         if constexpr (N > 2)
-            if (t == &Class<2, E>::type) return Kind::Same2;
+            if (t == &Class<2, E>::type) return ArgumentKind::Same2;
         if constexpr (N > 3)
-            if (t == &Class<3, E>::type) return Kind::Same3;
-        return Element<E>::is_scalar(arg) ? Kind::Scalar : Kind::Bad;
+            if (t == &Class<3, E>::type) return ArgumentKind::Same3;
+        return Element<E>::is_scalar(arg) ? ArgumentKind::Scalar : ArgumentKind::Bad;
     }
 
-    static bool prefix_matches(const Form& f, const Kind* prefix, int length) {
+    static bool prefix_matches(const Form& f, const ArgumentKind* prefix, int length) {
         return std::equal(prefix, prefix + length, f.kinds);
     }
 
     // Whether some form continues `prefix` with `kind`.
-    static bool continues(const Kind* prefix, int length, Kind kind) {
+    static bool continues(const ArgumentKind* prefix, int length, ArgumentKind kind) {
         for (const Form& f : forms<N>)
             if (f.length > length && f.kinds[length] == kind && prefix_matches(f, prefix, length)) return true;
         return false;
     }
 
     // The form that `prefix` completes, or -1.
-    static int complete(const Kind* prefix, int length) {
+    static int complete(const ArgumentKind* prefix, int length) {
         for (int i = 0; i < static_cast<int>(std::size(forms<N>)); ++i)
             if (forms<N>[i].length == length && prefix_matches(forms<N>[i], prefix, length)) return i;
         return -1;
@@ -99,11 +103,11 @@ struct Construct {
     // Picks the form of the arguments (missing ones are None), or raises the
     // dispatch message of the first argument that fits none.
     static int walk(PyObject* const* args, Py_ssize_t nargs) {
-        Kind prefix[N];
+        ArgumentKind prefix[N];
         for (int k = 0; k < N; ++k) {
             PyObject* arg = k < nargs ? args[k] : Py_None;
-            const Kind kind = classify(arg);
-            if (kind == Kind::None) {
+            const ArgumentKind kind = classify(arg);
+            if (kind == ArgumentKind::None) {
                 const int form = complete(prefix, k);
                 if (form < 0) {
                     raise_dispatch(C::Names::init_messages[k], arg);
@@ -117,7 +121,7 @@ struct Construct {
                 }
                 return form;
             }
-            if (kind == Kind::Bad || !continues(prefix, k, kind)) {
+            if (kind == ArgumentKind::Bad || !continues(prefix, k, kind)) {
                 raise_dispatch(C::Names::init_messages[k], arg);
                 return -1;
             }
@@ -149,7 +153,7 @@ struct Construct {
         [[maybe_unused]] int pos = 0;
         (append(values, pos, args), ...);
         if constexpr (sizeof...(Args) == 1 && (std::is_same_v<Args, E> && ...)) std::fill_n(values, N, values[0]);
-        copy_components<N>(self->c, values);
+        copy_values<N>(self->c, values);
     }
 
     // Converts the arguments of the chosen form and stores them; nothing is
@@ -160,28 +164,28 @@ struct Construct {
         for (int k = 0; k < form.length; ++k) {
             PyObject* arg = args[k];
             switch (form.kinds[k]) {
-                case Kind::Scalar:
+                case ArgumentKind::Scalar:
                     if (!Element<E>::scalar(arg, values[pos++])) return false;
                     break;
-                case Kind::OtherKind: {
+                case ArgumentKind::OtherKind: {
                     const auto* other = reinterpret_cast<const Other*>(arg);
                     for (int i = 0; i < N; ++i)
                         if (!Element<E>::from_other(other->c[i], values[pos++])) return false;
                     break;
                 }
-                case Kind::Same: append(values, pos, reinterpret_cast<const Object*>(arg)); break;
+                case ArgumentKind::Same: append(values, pos, reinterpret_cast<const Object*>(arg)); break;
                 // Smaller vectors of the kind only occur in the forms of larger classes.
-                case Kind::Same2:
+                case ArgumentKind::Same2:
                     if constexpr (N > 2) append(values, pos, reinterpret_cast<const Vector<2, E>*>(arg));
                     break;
-                case Kind::Same3:
+                case ArgumentKind::Same3:
                     if constexpr (N > 3) append(values, pos, reinterpret_cast<const Vector<3, E>*>(arg));
                     break;
                 default: break;
             }
         }
-        if (form.length == 1 && form.kinds[0] == Kind::Scalar) std::fill_n(values, N, values[0]);
-        copy_components<N>(self->c, values);
+        if (form.length == 1 && form.kinds[0] == ArgumentKind::Scalar) std::fill_n(values, N, values[0]);
+        copy_values<N>(self->c, values);
         return true;
     }
 
@@ -197,7 +201,7 @@ struct Construct {
         if (nargs == N && std::all_of(args, args + N, plain_scalar))
             return store(self, forms<N>[std::size(forms<N>) - 1], args);
         if (nargs == 1 && C::check(args[0])) {
-            copy_components<N>(self->c, C::cast(args[0])->c);
+            copy_values<N>(self->c, C::cast(args[0])->c);
             return true;
         }
         const int form = walk(args, nargs);
@@ -214,7 +218,7 @@ struct Construct {
         return -1;
     }
 
-    static void fill(InitForms<N, E>& t) {
+    static constexpr void fill(InitForms<N, E>& t) {
         using S = Object*;
         using V2 = Vector<2, E>*;
         using V3 = Vector<3, E>*;

@@ -4,8 +4,8 @@
 
 #include <Python.h>
 
-
 #include "../args.hpp"
+#include "../constants.hpp"
 #include "../errors.hpp"
 #include "components.hpp"
 #include "object.hpp"
@@ -31,7 +31,7 @@ struct Iteration {
             VORNIK_TRACEBACK(C::Names::qualname.c_str(), ".__iter__");
             return nullptr;
         }
-        copy_components<N>(it->c, C::cast(self)->c);
+        copy_values<N>(it->c, C::cast(self)->c);
         return reinterpret_cast<PyObject*>(it);
     }
 
@@ -55,7 +55,7 @@ struct Iteration {
 
     static PyObject* length_hint(PyObject*, PyObject* const*, Py_ssize_t nargs, PyObject* kwnames) {
         if (!check_no_arguments("__length_hint__", nargs, kwnames)) return nullptr;
-        return Py_NewRef(k::int_for_dimension[N]);
+        return Py_NewRef(int_constant<N>.get());
     }
 };
 

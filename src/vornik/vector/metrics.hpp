@@ -89,7 +89,7 @@ struct Metrics {
         return reinterpret_cast<PyObject*>(r);
     }
 
-    static py_float distance(const E* a, const E* b) { return std::sqrt(El::to_float(distance_sqr(a, b))); }
+    static py_float distance(const E* a, const E* b) { return sqrtl(El::to_float(distance_sqr(a, b))); }
 
     static PyObject* distance_operator(PyObject* left, PyObject* right) {
         PyObject* not_ours;
@@ -108,7 +108,7 @@ struct Metrics {
     }
 
     static PyObject* length(PyObject* self, void*) {
-        return leave(std::sqrt(length_sum(C::cast(self)->c)), ".length.__get__");
+        return leave(sqrtl(length_sum(C::cast(self)->c)), ".length.__get__");
     }
 
     static PyObject* length_sqr(PyObject* self, void*) {
@@ -118,7 +118,7 @@ struct Metrics {
 
     static PyObject* normalized(PyObject* self, void*) {
         const E* a = C::cast(self)->c;
-        const py_float length = std::sqrt(length_sum(a));
+        const py_float length = sqrtl(length_sum(a));
         Object* r = C::alloc();
         if (!r) {
             VORNIK_TRACEBACK(qualname, ".normalized.__get__");

@@ -5,6 +5,7 @@
 
 #include <type_traits>
 
+#include "../class_names.hpp"
 #include "../constants.hpp"
 #include "../fixed_string.hpp"
 #include "../scalar.hpp"
@@ -76,23 +77,18 @@ struct ClassTexts<4, py_int> {
 
 // Everything else a class shows, made from its name.
 template <int N, class E>
-struct Names : ClassTexts<N, E> {
+struct Names : ClassTexts<N, E>, ClassNames<ClassTexts<N, E>::base_name> {
+    using ClassNames<ClassTexts<N, E>::base_name>::base;
     static constexpr bool is_float = std::is_same_v<E, py_float>;
-    static constexpr auto& base = ClassTexts<N, E>::base_name;
     static constexpr FixedString dim = N == 2 ? FixedString{"2D"} : N == 3 ? FixedString{"3D"} : FixedString{"4D"};
     static constexpr auto scalar_kinds = select<is_float, " | float | int", " | int">;
 
-    static constexpr auto qualname = concat<"vornik._vornik.", base>;
-    static constexpr auto typed = concat<"._", base>;  // typed operations: Vec2._Vec2___add___0
     static constexpr auto doc = concat<dim, select<is_float, " vector.", " integer vector.">>;
-    static constexpr auto eq_doc =
-        concat<"Perform exact comparison.\n\n        See Also: `", base, ".is_close()`\n        ">;
     static constexpr auto repr_open = concat<base, "(">;
     static constexpr auto iter_base = concat<"_", base, "iterator">;
     static constexpr auto iter_qualname = concat<"vornik._vornik.", iter_base>;
     static constexpr auto iter_doc = concat<"Internal iterator class for ", base, ".">;
 
-    static inline Name name{base.c_str()};
     static inline Name iter_name{iter_base.c_str()};
     static inline Message index_prefix{concat<base, " index out of range: ">.c_str()};
     static inline Message operand_message{concat<"The 2th parameter expected ", base, scalar_kinds, ", got ">.c_str()};

@@ -5,7 +5,6 @@
 #include <Python.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "../freelist.hpp"
 #include "../scalar.hpp"
@@ -33,16 +32,6 @@ struct Iterator {
     E c[N];
     std::int16_t index;
 };
-
-// Copies N components from one record to another, or onto themselves: a
-// block copy of fixed size, which becomes a few register moves (a copy of
-// extended values element by element becomes a call to memmove).
-template <int N, class E>
-inline void copy_components(E* out, const E* in) {
-    E buffer[N];
-    std::memcpy(buffer, in, sizeof buffer);
-    std::memcpy(out, buffer, sizeof buffer);
-}
 
 inline constexpr int vector_freelist_size = 4096;
 inline constexpr int iterator_freelist_size = 8;

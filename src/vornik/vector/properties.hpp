@@ -1,10 +1,10 @@
-// The property tables of the vector classes and their iterators.
+// The property blocks of the vector classes and their iterators.
 //
 // A vector class's table holds length, length_sqr (and normalized for float
 // vectors), the swizzle block, then the components x, y, z, w as far as the
-// dimension goes.  The swizzle getters are most of the module's code, so each
-// class's table is made in a translation unit of its own (properties_*.cpp)
-// and the others only refer to it.
+// dimension goes.  The swizzles are built on the vectors, so the whole table
+// is assembled with them (swizzle/properties.hpp); an iterator's table is its
+// components alone.
 #pragma once
 
 #include <Python.h>
@@ -13,7 +13,6 @@
 #include <array>
 #include <utility>
 
-#include "../swizzle/table.hpp"
 #include "components.hpp"
 #include "metrics.hpp"
 
@@ -49,20 +48,9 @@ constexpr auto measures() {
         return std::array<PyGetSetDef, 2>{length, length_sqr};
 }
 
-// The whole table of a vector class, ending with the sentinel.
+// The whole table of a vector class, ending with the sentinel; defined with
+// the swizzles.
 template <int N, class E>
-PyGetSetDef* properties() {
-    static constinit auto table =
-        join_properties(measures<N, E>(), swizzle::Swizzles<N, E>::properties,
-                        component_properties<Vector<N, E>, E, N, Class<N, E>::Names::qualname>());
-    return table.data();
-}
-
-extern template PyGetSetDef* properties<2, py_float>();
-extern template PyGetSetDef* properties<3, py_float>();
-extern template PyGetSetDef* properties<4, py_float>();
-extern template PyGetSetDef* properties<2, py_int>();
-extern template PyGetSetDef* properties<3, py_int>();
-extern template PyGetSetDef* properties<4, py_int>();
+PyGetSetDef* properties();
 
 }  // namespace vornik::vec

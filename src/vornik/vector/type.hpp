@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "../args.hpp"
 #include "../classes.hpp"
 #include "../sequence.hpp"
 #include "arithmetic.hpp"
@@ -15,7 +16,7 @@
 #include "iterator.hpp"
 #include "metrics.hpp"
 #include "properties.hpp"
-#include "text.hpp"
+#include "repr.hpp"
 
 namespace vornik::vec {
 
@@ -70,9 +71,8 @@ struct Assemble {
     };
 
     static inline PyMethodDef methods[] = {
-        {"__repr__", &Text<N, E>::repr_method, METH_NOARGS | METH_COEXIST, nullptr},
-        {"is_close", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Compare<N, E>::is_close)),
-         METH_FASTCALL | METH_KEYWORDS,
+        {"__repr__", &Repr<N, E>::repr_method, METH_NOARGS | METH_COEXIST, nullptr},
+        {"is_close", fast_method(&Compare<N, E>::is_close), fast_keywords,
          "Determine if the two vectors are close enough.\n\n        See Also: `math.is_close()`\n        "},
         {"distance_to", &Metrics<N, E>::distance_to, METH_O, distance_doc},
         {"distance_sqr_to", &Metrics<N, E>::distance_sqr_to, METH_O,
@@ -85,7 +85,7 @@ struct Assemble {
         t.tp_name = Names::qualname.c_str();
         t.tp_basicsize = sizeof(Object);
         t.tp_dealloc = &dealloc;
-        t.tp_repr = &Text<N, E>::repr;
+        t.tp_repr = &Repr<N, E>::repr;
         t.tp_as_number = &number_methods;
         t.tp_as_sequence = &sequence_methods;
         t.tp_as_mapping = &mapping_methods;
@@ -103,9 +103,7 @@ struct Assemble {
 
     static inline PyMethodDef iter_methods[] = {
         {"__next__", &Iteration<N, E>::next_method, METH_NOARGS | METH_COEXIST, nullptr},
-        {"__length_hint__",
-         reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Iteration<N, E>::length_hint)),
-         METH_FASTCALL | METH_KEYWORDS, nullptr},
+        {"__length_hint__", fast_method(&Iteration<N, E>::length_hint), fast_keywords, nullptr},
         {nullptr, nullptr, 0, nullptr},
     };
 
@@ -127,9 +125,12 @@ struct Assemble {
         return t;
     }
 
-    static void fill_table() {
-        Construct<N, E>::fill(C::table.init);
-        Arithmetic<N, E>::fill(C::table);
+    // The typed-operation table, made at compile time.
+    static constexpr VTable<N, E> make_table() {
+        VTable<N, E> t{};
+        Construct<N, E>::fill(t.init);
+        Arithmetic<N, E>::fill(t);
+        return t;
     }
 
     static constexpr auto slot_docs() {
@@ -158,11 +159,11 @@ struct Assemble {
     static inline wrapperbase records[docs.size()];
 
     static ClassEntry entry() {
-        return {&Names::name, &C::type, &fill_table, &C::table, docs.data(), static_cast<int>(docs.size()),
-                records, nullptr, nullptr};
+        return {&Names::name, &C::type, &C::table, docs.data(), static_cast<int>(docs.size()), records, nullptr,
+                nullptr};
     }
     static ClassEntry iter_entry() {
-        return {&Names::iter_name, &C::iter_type, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr};
+        return {&Names::iter_name, &C::iter_type, nullptr, nullptr, 0, nullptr, nullptr, nullptr};
     }
 };
 
@@ -171,6 +172,6 @@ PyTypeObject Class<N, E>::type = Assemble<N, E>::type();
 template <int N, class E>
 PyTypeObject Class<N, E>::iter_type = Assemble<N, E>::iter_type();
 template <int N, class E>
-VTable<N, E> Class<N, E>::table{};
+constinit VTable<N, E> Class<N, E>::table = Assemble<N, E>::make_table();
 
 }  // namespace vornik::vec

@@ -1,4 +1,4 @@
-#include "classes.hpp"
+#include "pickled.hpp"
 
 #include <array>
 

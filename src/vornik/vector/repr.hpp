@@ -10,7 +10,7 @@
 namespace vornik::vec {
 
 template <int N, class E>
-struct Text {
+struct Repr {
     using C = Class<N, E>;
 
     static PyObject* repr(PyObject* self) {

@@ -1,0 +1,22 @@
+// The texts a main class derives from its name alone.
+#pragma once
+
+#include "constants.hpp"
+#include "fixed_string.hpp"
+
+namespace vornik {
+
+template <FixedString Base>
+struct ClassNames {
+    static constexpr auto& base = Base;
+    static constexpr auto qualname = concat<"vornik._vornik.", Base>;
+    // What a typed operation's traceback entry puts between the qualified
+    // name and the operation: vornik._vornik.Vec2._Vec2___add___0.
+    static constexpr auto typed = concat<"._", Base>;
+    static constexpr auto eq_doc =
+        concat<"Perform exact comparison.\n\n        See Also: `", Base, ".is_close()`\n        ">;
+
+    static inline Name name{Base.c_str()};
+};
+
+}  // namespace vornik
