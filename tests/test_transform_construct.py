@@ -137,7 +137,7 @@ def test_keywords_and_counts(cls):
     for call, message in (
         (lambda: cls(xx=1), "__init__() got an unexpected keyword argument 'xx'"),
         (lambda: cls(*range(n + 5), xx=1), "__init__() got an unexpected keyword argument 'xx'"),
-        (lambda: cls(**{1: 2}), "__init__() keywords must be strings"),
+        (lambda: type.__call__(cls, **{1: 2}), "__init__() keywords must be strings"),
         (lambda: cls(*range(n + 1)), f"__init__() takes at most {n} positional arguments ({n + 1} given)"),
     ):
         with pytest.raises(TypeError) as e:

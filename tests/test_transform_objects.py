@@ -330,7 +330,8 @@ def test_allocation_failures(allocation_failures):
                 "scaling": (lambda: cls.scaling(v)), "translated": (lambda: t.translated(v)),
                 "scaled": (lambda: t.scaled(v)), "rotated": (lambda: rotated(*angle)),
                 "x": (lambda: t.x), "origin": (lambda: t.origin), "item": (lambda: t[0]),
-                "new": (lambda: cls.__new__(cls)), "vector times": (lambda: v * t),
+                "new": (lambda: cls.__new__(cls)), "call": (lambda: cls()), "call copy": (lambda: cls(t)),
+                "vector times": (lambda: v * t),
                 "integer vector times": (lambda: iv * t),
             }
             if cls is Transform2D:
@@ -364,6 +365,8 @@ def test_allocation_failures(allocation_failures):
             "origin": [f"{q}.origin.__get__"],
             "item": [f"{q}.__getitem__"],
             "new": [],
+            "call": [],
+            "call copy": [],
             "vector times": [f"{vq}.__mul__", f"{vq}._{vec}___mul___2"],
             "integer vector times": [f"{vq}i.__mul__", f"{vq}i._{vec}i___mul___2"],
             # the in-place forms allocate nothing

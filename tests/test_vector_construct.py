@@ -346,8 +346,9 @@ def test_keywords_are_refused_before_anything_else(cls, args, kwargs, message, e
     assert str(e.value) == message
     assert entries(e) == [(f"vornik._vornik.{cls.__name__}.__init__", SRC)]
     assert typed(v) == before
-    with pytest.raises(TypeError, match="^__init__"):
-        cls(*args, **kwargs)
+    with pytest.raises(TypeError) as e:
+        type.__call__(cls, *args, **kwargs)
+    assert str(e.value) == message
 
 
 @pytest.mark.parametrize("cls", CLASSES)

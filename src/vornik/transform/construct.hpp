@@ -1,6 +1,6 @@
-// __init__ and the constructor forms of the table: the identity, every field
-// by number, every column by vector, or a copy of another transform; and the
-// copy operation the copying methods use.
+// The constructor (its forms: the identity, every field by number, every
+// column by vector, or a copy of another transform), the constructor forms of
+// the table, and the copy operation the copying methods use.
 //
 // The first argument picks the form; every later argument is then tested
 // against the one kind that form takes at its position, and only when all
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-#include "../args.hpp"
 #include "../errors.hpp"
 #include "../vector/element.hpp"
 #include "object.hpp"
@@ -95,16 +94,6 @@ struct Construct {
         if (nargs == 1 && C::check(args[0])) return store(self, Form::Copy, args);
         Form form;
         return walk(args, nargs, form) && store(self, form, args);
-    }
-
-    // __init__(self, p0=None, ..., /)
-    static int init(PyObject* self, PyObject* args, PyObject* kwargs) {
-        const Py_ssize_t nargs = PyTuple_GET_SIZE(args);
-        if (check_positional_only("__init__", kwargs, nargs, 0, F) &&
-            construct(C::cast(self), reinterpret_cast<PyTupleObject*>(args)->ob_item, nargs))
-            return 0;
-        VORNIK_TRACEBACK(qualname, ".__init__");
-        return -1;
     }
 
     // The typed forms.

@@ -8,6 +8,7 @@
 
 #include "../args.hpp"
 #include "../classes.hpp"
+#include "../construction.hpp"
 #include "../sequence.hpp"
 #include "construct.hpp"
 #include "moves.hpp"
@@ -25,6 +26,7 @@ struct Assemble {
     using C = Class<D>;
     using Object = TransformObject<D>;
     using Names = typename C::Names;
+    using Constructor = Construction<C, Construct<D>, C::fields>;
     using Ops = Operators<D>;
     using Mv = Moves<D>;
     using P = Protocol<D>;
@@ -99,7 +101,8 @@ struct Assemble {
         t.tp_richcompare = &P::richcompare;
         t.tp_methods = methods;
         t.tp_getset = properties.data();
-        t.tp_init = &Construct<D>::init;
+        t.tp_init = &Constructor::init;
+        t.tp_vectorcall = &Constructor::call;
         t.tp_new = &new_;
         return t;
     }

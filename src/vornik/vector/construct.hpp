@@ -10,7 +10,6 @@
 
 #include <algorithm>
 
-#include "../args.hpp"
 #include "../errors.hpp"
 #include "object.hpp"
 #include "table.hpp"
@@ -206,16 +205,6 @@ struct Construct {
         }
         const int form = walk(args, nargs);
         return form >= 0 && store(self, forms<N>[form], args);
-    }
-
-    // __init__(self, p0=None, ..., /)
-    static int init(PyObject* self, PyObject* args, PyObject* kwargs) {
-        const Py_ssize_t nargs = PyTuple_GET_SIZE(args);
-        if (check_positional_only("__init__", kwargs, nargs, 0, N) &&
-            construct(C::cast(self), reinterpret_cast<PyTupleObject*>(args)->ob_item, nargs))
-            return 0;
-        VORNIK_TRACEBACK(C::Names::qualname.c_str(), ".__init__");
-        return -1;
     }
 
     static constexpr void fill(InitForms<N, E>& t) {

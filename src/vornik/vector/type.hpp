@@ -8,6 +8,7 @@
 
 #include "../args.hpp"
 #include "../classes.hpp"
+#include "../construction.hpp"
 #include "../sequence.hpp"
 #include "arithmetic.hpp"
 #include "compare.hpp"
@@ -32,6 +33,7 @@ struct Assemble {
     using C = Class<N, E>;
     using Object = Vector<N, E>;
     using Names = typename C::Names;
+    using Constructor = Construction<C, Construct<N, E>, N>;
 
     static PyObject* new_(PyTypeObject* type, PyObject*, PyObject*) {
         return reinterpret_cast<PyObject*>(C::alloc_for(type));
@@ -96,7 +98,8 @@ struct Assemble {
         t.tp_iter = &Iteration<N, E>::iter;
         t.tp_methods = methods;
         t.tp_getset = properties<N, E>();
-        t.tp_init = &Construct<N, E>::init;
+        t.tp_init = &Constructor::init;
+        t.tp_vectorcall = &Constructor::call;
         t.tp_new = &new_;
         return t;
     }
