@@ -18,7 +18,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <utility>
+
+#include <emmintrin.h>
 
 namespace vornik {
 
@@ -42,21 +44,29 @@ public:
     }
 
 private:
-    // Zeroes what follows the header, which keeps the fill a few vector
-    // stores (copied from a zero object: a memset of a transform's size
-    // compiles to `rep stos`, whose start-up costs more than the whole fill),
-    // then sets the header as PyObject_Init does, without the extra call: the
-    // type and a new reference count, which also tells a running tracemalloc.
-    // Every class is a static type and final, so `requested` is always one:
-    // no reference to it is taken, and `release` gives none back.
+    // Zeroes what follows the header with vector stores written out one by
+    // one, then sets the header as PyObject_Init does, without the extra call:
+    // the type and a new reference count, which also tells a running
+    // tracemalloc.  A memset or a copy from a zero object would leave the
+    // choice of instructions to the compiler, which in a block it guesses to
+    // be rare picks `rep stos` or `rep movs`, whose start-up costs more than
+    // the whole fill.  Every class is a static type and final, so `requested`
+    // is always one: no reference to it is taken, and `release` gives none back.
     static PyObject* prepare(PyObject* obj, PyTypeObject* requested) {
-        static const Object zero{};
         constexpr std::size_t head = sizeof(PyObject);
-        std::memcpy(reinterpret_cast<char*>(obj) + head, reinterpret_cast<const char*>(&zero) + head,
-                    sizeof(Object) - head);
+        constexpr std::size_t body = sizeof(Object) - head;
+        static_assert(body % 8 == 0);
+        char* start = reinterpret_cast<char*>(obj) + head;
+        zero_blocks(start, std::make_index_sequence<body / 16>{});
+        if constexpr (body % 16 != 0)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(start + body - 8), _mm_setzero_si128());
         Py_SET_TYPE(obj, requested);
         _Py_NewReference(obj);
         return obj;
+    }
+    template <std::size_t... I>
+    static void zero_blocks(char* start, std::index_sequence<I...>) {
+        (_mm_storeu_si128(reinterpret_cast<__m128i*>(start + 16 * I), _mm_setzero_si128()), ...);
     }
 
     // The allocation when the stack has nothing to give; kept out of line so
