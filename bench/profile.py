@@ -112,7 +112,8 @@ def _self_costs(outfile):
 
 
 def callgrind(args):
-    base = [sys.executable, os.path.abspath(__file__), args.group, args.op,
+    # The row names go after "--": some begin with a minus ("-a").
+    base = [sys.executable, os.path.abspath(__file__),
             "--column", args.column, "--variant", str(args.variant), "--quiet"]
     low, high = args.loops // 10, args.loops // 10 + args.loops
     profiles = []
@@ -120,7 +121,7 @@ def callgrind(args):
         for n in (low, high):
             out = os.path.join(tmp, f"cg.{n}")
             subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
-                            *base, "--loops", str(n)],
+                            *base, "--loops", str(n), "--", args.group, args.op],
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             profiles.append(_self_costs(out))
     per_op = {name: (profiles[1].get(name, 0) - profiles[0].get(name, 0)) / (high - low)
