@@ -64,6 +64,12 @@ def argument_lists(cls):
     yield (1,), {"p0": 2, "q": 3}
     yield (1,) * (n + 1), {"x": 1}
     if cls in OTHER_KIND:
+        # Vectors whose components a double cannot hold.
+        for args in {Vec2: [(Vec2(1, 2) / 3,)],
+                     Vec3: [(Vec3(1, 2, 4) / 3,), (Vec2(1, 2) / 3, 1), (1, Vec2(1, 2) / 7)],
+                     Vec4: [(Vec4(1) / 3,), (Vec2(1, 2) / 3, Vec2(1) / 7), (1, Vec3(1) / 3), (0.5, Vec2(2) / 3, 1)],
+                     }.get(cls, []):
+            yield args, {}
         other = OTHER_KIND[cls]
         values = (1.5, -(2.0**70), float("nan"), float("inf")) if cls in (Vec2i, Vec3i, Vec4i) else (7, -(2**63))
         for value in values:
@@ -74,28 +80,47 @@ def argument_lists(cls):
         column = COLUMN[cls]
         columns = n // column().__len__()
         yield (column(1),) * columns, {}
+        yield tuple(column(k) / 3 for k in range(1, columns + 1)), {}
+        yield (cls.rotating(*((Vec3(0, 0, 1),) if cls is Transform3D else ()), 0.1),), {}
         yield (column(1),) * (columns - 1) + (1,), {}
         yield (column(1),) * columns + ("a",), {}
 
 
 def outcome(call):
-    """What a call gives: the class and exact pickled value of its result, or
-    the class, arguments and extension entries of its exception."""
+    """What a call gives: the class and pickled value of its result with the
+    result itself, or the class, arguments and extension entries of its
+    exception."""
     try:
         result = call()
     except BaseException as e:
-        return type(e), e.args, entries(e)
-    return type(result), pickle.dumps(result, 5)
+        return (type(e), e.args, entries(e)), None
+    return (type(result), pickle.dumps(result, 5)), result
+
+
+def exactly_equal(a, b):
+    """Every component to all 80 bits: transforms and integer vectors compare
+    them exactly, and two float vectors are the same exactly when their
+    difference is zero in every component (a pickle keeps only doubles)."""
+    if isinstance(a, (Vec2, Vec3, Vec4)):
+        return all(c == 0.0 for c in a - b)
+    return a == b
+
+
+def new_then_init(cls, args, kwargs):
+    instance = cls.__new__(cls)
+    assert instance.__init__(*args, **kwargs) is None
+    return instance
 
 
 @pytest.mark.parametrize("cls", CLASSES)
 def test_calling_a_class_does_what_the_generic_type_call_does(cls):
     for args, kwargs in argument_lists(cls):
-        expected = outcome(lambda: type.__call__(cls, *args, **kwargs))
-        assert outcome(lambda: cls(*args, **kwargs)) == expected, (args, kwargs)
-        assert outcome(lambda: cls.__new__(cls).__init__(*args, **kwargs)) == (
-            (type(None), pickle.dumps(None, 5)) if expected[0] is cls else expected
-        ), (args, kwargs)
+        expected, made = outcome(lambda: type.__call__(cls, *args, **kwargs))
+        for way in (lambda: cls(*args, **kwargs), lambda: new_then_init(cls, args, kwargs)):
+            got, result = outcome(way)
+            assert got == expected, (args, kwargs)
+            if made is not None:
+                assert exactly_equal(result, made), (args, kwargs)
 
 
 @pytest.mark.parametrize("cls", CLASSES)

@@ -322,6 +322,7 @@ def test_allocation_failures(allocation_failures):
             angle = (vec(0, 0, 1), 1.0) if cls is Transform3D else (1.0,)
             t, v = cls.rotating(*angle, vec(1)), vec(2)
             rotated, rotate_ip, iv = t.rotated, t.rotate_ip, ivec(2)
+            many = (1.0,) * (7 if cls is Transform2D else 13)  # one more than the class takes
             name = cls.__name__
             calls = {
                 "mul": (lambda: t * v), "matmul": (lambda: t @ t), "invert": (lambda: ~t),
@@ -333,6 +334,11 @@ def test_allocation_failures(allocation_failures):
                 "new": (lambda: cls.__new__(cls)), "call": (lambda: cls()), "call copy": (lambda: cls(t)),
                 "vector times": (lambda: v * t),
                 "integer vector times": (lambda: iv * t),
+                # The allocation comes before the keyword and count checks, in
+                # the class call as in the generic type call.
+                "call keyword": (lambda: cls(x=1)), "call count": (lambda: cls(*many)),
+                "type call keyword": (lambda: type.__call__(cls, x=1)),
+                "type call count": (lambda: type.__call__(cls, *many)),
             }
             if cls is Transform2D:
                 calls["scale"] = lambda: t.scale
@@ -367,6 +373,10 @@ def test_allocation_failures(allocation_failures):
             "new": [],
             "call": [],
             "call copy": [],
+            "call keyword": [],
+            "call count": [],
+            "type call keyword": [],
+            "type call count": [],
             "vector times": [f"{vq}.__mul__", f"{vq}._{vec}___mul___2"],
             "integer vector times": [f"{vq}i.__mul__", f"{vq}i._{vec}i___mul___2"],
             # the in-place forms allocate nothing

@@ -376,3 +376,59 @@ def test_scalars_convert_in_argument_order_and_the_first_failure_ends(entries):
     assert comps(v) == (1.0, 2.0, 3.0, 4.0)
     # The integer classes take an int by its value and never ask it to convert itself.
     assert comps(Vec2i(Refusing(7), Refusing(8))) == (7, 8)
+
+
+class Moving(int):
+    """An int whose conversion to double adds 100 to every component of a
+    vector given in the same call."""
+
+    def __new__(cls, value, target):
+        self = super().__new__(cls, value)
+        self.target = target
+        return self
+
+    def __float__(self):
+        for name in "xyzw"[: DIM[type(self.target)]]:
+            setattr(self.target, name, getattr(self.target, name) + 100)
+        return float(int(self))
+
+
+# Float forms with a vector and scalars, "v" standing for the vector.
+MOVING_FORMS = [
+    (Vec3, ("v", 3)),
+    (Vec3, (1, "v")),
+    (Vec4, ("v", 3, 4)),
+    (Vec4, (1, "v", 4)),
+    (Vec4, (1, 2, "v")),
+    (Vec4, ("v3", 4)),
+    (Vec4, (1, "v3")),
+]
+
+
+def init_live(cls, args):
+    v = cls(-1)
+    v.__init__(*args)
+    return v
+
+
+WAYS_IN = {
+    "class call": lambda cls, args: cls(*args),
+    "type.__call__": lambda cls, args: type.__call__(cls, *args),
+    "__init__ on a live vector": init_live,
+}
+
+
+@pytest.mark.parametrize("way", WAYS_IN)
+@pytest.mark.parametrize(
+    "cls, layout", MOVING_FORMS, ids=[f"{c.__name__}({', '.join(map(str, a))})" for c, a in MOVING_FORMS]
+)
+def test_vector_arguments_are_read_after_every_conversion(cls, layout, way):
+    vector = Vec3(5, 6, 7) if "v3" in layout else Vec2(5, 6)
+    args = [vector if a in ("v", "v3") else Moving(a, vector) for a in layout]
+    made = WAYS_IN[way](cls, args)
+    expected = []
+    for a in args:
+        expected += comps(a) if a is vector else [float(int(a))]
+    moved = 100.0 * (len(layout) - 1)
+    assert comps(vector) == tuple(c + moved for c in (5.0, 6.0, 7.0)[: DIM[type(vector)]])
+    assert comps(made) == tuple(expected)

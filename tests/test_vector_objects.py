@@ -428,6 +428,12 @@ def test_allocation_failures(allocation_failures):
             results[f"{cls.__name__} pos"] = attempt(lambda: +v)
             results[f"{cls.__name__} new"] = attempt(lambda: cls.__new__(cls))
             results[f"{cls.__name__} call"] = attempt(lambda: cls(1))
+            # The allocation comes before the keyword and count checks, in the
+            # class call as in the generic type call.
+            many = (1,) * (len(v) + 1)
+            for way, call in (("call", cls), ("type call", lambda *a, **k: type.__call__(cls, *a, **k))):
+                results[f"{cls.__name__} {way} keyword"] = attempt(lambda: call(x=1))
+                results[f"{cls.__name__} {way} count"] = attempt(lambda: call(*many))
             results[f"{cls.__name__} unchanged"] = [v.x, w.x]
         """
     )
@@ -440,5 +446,6 @@ def test_allocation_failures(allocation_failures):
         assert results[f"{name} neg"] == [f"{prefix}.__neg__"]
         assert results[f"{name} pos"] == [f"{prefix}.__pos__"]
         assert results[f"{name} new"] == []
-        assert results[f"{name} call"] == []
+        for label in ("call", "call keyword", "call count", "type call keyword", "type call count"):
+            assert results[f"{name} {label}"] == [], label
         assert results[f"{name} unchanged"] == [2, 3]

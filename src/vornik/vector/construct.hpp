@@ -9,6 +9,10 @@
 #include <Python.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <type_traits>
+#include <utility>
 
 #include "../errors.hpp"
 #include "object.hpp"
@@ -94,7 +98,7 @@ struct Construct {
 
     // The form that `prefix` completes, or -1.
     static int complete(const ArgumentKind* prefix, int length) {
-        for (int i = 0; i < static_cast<int>(std::size(forms<N>)); ++i)
+        for (int i = 0; i < form_count; ++i)
             if (forms<N>[i].length == length && prefix_matches(forms<N>[i], prefix, length)) return i;
         return -1;
     }
@@ -133,7 +137,8 @@ struct Construct {
     static void append(E* out, int& pos, E scalar) { out[pos++] = scalar; }
     template <int M>
     static void append(E* out, int& pos, const Vector<M, E>* v) {
-        for (int i = 0; i < M; ++i) out[pos++] = v->c[i];
+        copy_values<M>(out + pos, v->c);
+        pos += M;
     }
     // The typed form cannot fail: integers from floats saturate (see element.hpp).
     static void append(E* out, int& pos, const Other* v) {
@@ -155,38 +160,75 @@ struct Construct {
         copy_values<N>(self->c, values);
     }
 
-    // Converts the arguments of the chosen form and stores them; nothing is
-    // stored when a conversion fails.
-    static bool store(Object* self, const Form& form, PyObject* const* args) {
-        E values[N] = {};
-        int pos = 0;
-        for (int k = 0; k < form.length; ++k) {
-            PyObject* arg = args[k];
-            switch (form.kinds[k]) {
-                case ArgumentKind::Scalar:
-                    if (!Element<E>::scalar(arg, values[pos++])) return false;
-                    break;
-                case ArgumentKind::OtherKind: {
-                    const auto* other = reinterpret_cast<const Other*>(arg);
-                    for (int i = 0; i < N; ++i)
-                        if (!Element<E>::from_other(other->c[i], values[pos++])) return false;
-                    break;
-                }
-                case ArgumentKind::Same: append(values, pos, reinterpret_cast<const Object*>(arg)); break;
-                // Smaller vectors of the kind only occur in the forms of larger classes.
-                case ArgumentKind::Same2:
-                    if constexpr (N > 2) append(values, pos, reinterpret_cast<const Vector<2, E>*>(arg));
-                    break;
-                case ArgumentKind::Same3:
-                    if constexpr (N > 3) append(values, pos, reinterpret_cast<const Vector<3, E>*>(arg));
-                    break;
-                default: break;
-            }
+    // How many components an argument of a kind gives.
+    static constexpr int width(ArgumentKind kind) {
+        switch (kind) {
+            case ArgumentKind::Scalar: return 1;
+            case ArgumentKind::Same2: return 2;
+            case ArgumentKind::Same3: return 3;
+            default: return N;
         }
-        if (form.length == 1 && form.kinds[0] == ArgumentKind::Scalar) std::fill_n(values, N, values[0]);
-        copy_values<N>(self->c, values);
+    }
+
+    // The component that argument K of form F gives first.
+    template <int F, int K>
+    static constexpr int offset = [] {
+        int pos = 0;
+        for (int k = 0; k < K; ++k) pos += width(forms<N>[F].kinds[k]);
+        return pos;
+    }();
+
+    // Argument K of form F if it is a scalar: converted into its component.
+    template <int F, int K>
+    static bool convert(PyObject* const* args, E* values) {
+        if constexpr (forms<N>[F].kinds[K] == ArgumentKind::Scalar)
+            return Element<E>::scalar(args[K], values[offset<F, K>]);
+        else
+            return true;
+    }
+
+    // Argument K of form F if it is a vector: its components read.
+    template <int F, int K>
+    static bool read(PyObject* const* args, E* values) {
+        constexpr ArgumentKind kind = forms<N>[F].kinds[K];
+        E* out = values + offset<F, K>;
+        if constexpr (kind == ArgumentKind::OtherKind) {
+            const auto* other = reinterpret_cast<const Other*>(args[K]);
+            for (int i = 0; i < N; ++i)
+                if (!Element<E>::from_other(other->c[i], out[i])) return false;
+        } else if constexpr (kind == ArgumentKind::Same) {
+            copy_values<N>(out, reinterpret_cast<const Object*>(args[K])->c);
+        } else if constexpr (kind == ArgumentKind::Same2) {
+            copy_values<2>(out, reinterpret_cast<const Vector<2, E>*>(args[K])->c);
+        } else if constexpr (kind == ArgumentKind::Same3) {
+            copy_values<3>(out, reinterpret_cast<const Vector<3, E>*>(args[K])->c);
+        }
         return true;
     }
+
+    // Converts the arguments of form F and stores them; nothing is stored
+    // when a conversion fails.  Every scalar is converted, in argument order,
+    // before any vector argument is read: a conversion can run Python code
+    // (the __float__ of an int subclass) that changes a vector argument, and
+    // the components stored are those the vector has after it.
+    template <int F>
+    static bool store(Object* self, PyObject* const* args) {
+        constexpr Form form = forms<N>[F];
+        return [&]<int... K>(std::integer_sequence<int, K...>) {
+            E values[N] = {};
+            if (!(convert<F, K>(args, values) && ...) || !(read<F, K>(args, values) && ...)) return false;
+            if constexpr (form.length == 1 && form.kinds[0] == ArgumentKind::Scalar) std::fill_n(values, N, values[0]);
+            copy_values<N>(self->c, values);
+            return true;
+        }(std::make_integer_sequence<int, form.length>{});
+    }
+
+    static constexpr int form_count = static_cast<int>(std::size(forms<N>));
+
+    // The store of every form, by the form's index.
+    static constexpr auto stores = []<int... F>(std::integer_sequence<int, F...>) {
+        return std::array{&store<F>...};
+    }(std::make_integer_sequence<int, form_count>{});
 
     // Exact floats and ints of the element kind: the arguments the walk
     // would read as plain scalars.
@@ -194,17 +236,17 @@ struct Construct {
         return PyLong_CheckExact(arg) || (Element<E>::is_float && PyFloat_CheckExact(arg));
     }
 
-    static bool construct(Object* self, PyObject* const* args, Py_ssize_t nargs) {
+    [[gnu::always_inline]] static bool construct(Object* self, PyObject* const* args, Py_ssize_t nargs) {
         // The two commonest calls, N plain scalars or one vector of the class,
         // take the form the walk would pick without walking.
         if (nargs == N && std::all_of(args, args + N, plain_scalar))
-            return store(self, forms<N>[std::size(forms<N>) - 1], args);
+            return store<form_count - 1>(self, args);
         if (nargs == 1 && C::check(args[0])) {
             copy_values<N>(self->c, C::cast(args[0])->c);
             return true;
         }
         const int form = walk(args, nargs);
-        return form >= 0 && store(self, forms<N>[form], args);
+        return form >= 0 && stores[form](self, args);
     }
 
     static constexpr void fill(InitForms<N, E>& t) {
