@@ -8,8 +8,6 @@
 #include <Python.h>
 #include <cpython/longintrepr.h>
 
-#include <cstdint>
-
 #include "scalar.hpp"
 
 namespace vornik {
