@@ -9,7 +9,7 @@ namespace vornik {
 template <FixedString Base>
 struct ClassNames {
     static constexpr auto& base = Base;
-    static constexpr auto qualname = concat<"vornik._vornik.", Base>;
+    static constexpr auto qualname = concat<k::module_prefix, Base>;
     // What a typed operation's traceback entry puts between the qualified
     // name and the operation: vornik._vornik.Vec2._Vec2___add___0.
     static constexpr auto typed = concat<"._", Base>;

@@ -30,7 +30,7 @@ namespace k {
 PyObject* empty_tuple;
 PyObject* empty_str;
 
-Name module_name{"vornik._vornik"};
+Name module_name{module_name_text.c_str()};
 Name rel_tol{"rel_tol"}, abs_tol{"abs_tol"}, origin{"origin"};
 Name pyx_type{"__pyx_type"}, pyx_checksum{"__pyx_checksum"}, pyx_state{"__pyx_state"};
 Name pyx_vtable{"__pyx_vtable__"}, test{"__test__"};

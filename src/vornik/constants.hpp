@@ -7,6 +7,8 @@
 
 #include <Python.h>
 
+#include "fixed_string.hpp"
+
 namespace vornik {
 
 class Constant {
@@ -55,7 +57,11 @@ namespace k {
 extern PyObject* empty_tuple;
 extern PyObject* empty_str;  // the format spec of an argument's text
 
-extern Name module_name;  // "vornik._vornik"
+// The module's name, and the prefix it gives the qualified name of everything
+// in it (vornik._vornik.Vec2).
+inline constexpr FixedString module_name_text = "vornik._vornik";
+inline constexpr auto module_prefix = concat<module_name_text, ".">;
+extern Name module_name;  // module_name_text, interned
 extern Name rel_tol, abs_tol, origin;
 extern Name pyx_type, pyx_checksum, pyx_state;
 extern Name pyx_vtable, test;

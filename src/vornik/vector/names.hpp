@@ -86,7 +86,7 @@ struct Names : ClassTexts<N, E>, ClassNames<ClassTexts<N, E>::base_name> {
     static constexpr auto doc = concat<dim, select<is_float, " vector.", " integer vector.">>;
     static constexpr auto repr_open = concat<base, "(">;
     static constexpr auto iter_base = concat<"_", base, "iterator">;
-    static constexpr auto iter_qualname = concat<"vornik._vornik.", iter_base>;
+    static constexpr auto iter_qualname = concat<k::module_prefix, iter_base>;
     static constexpr auto iter_doc = concat<"Internal iterator class for ", base, ".">;
 
     static inline Name iter_name{iter_base.c_str()};
