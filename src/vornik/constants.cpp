@@ -13,9 +13,9 @@ Constant::Constant(Form form, const char* text, long number)
 
 PyObject* Constant::make() const {
     switch (form_) {
-        case Form::Identifier: return PyUnicode_InternFromString(text_);
-        case Form::Text: return PyUnicode_FromString(text_);
-        case Form::Number: return PyLong_FromLong(number_);
+        case Form::Name: return PyUnicode_InternFromString(text_);
+        case Form::Message: return PyUnicode_FromString(text_);
+        case Form::Int: return PyLong_FromLong(number_);
     }
     return nullptr;
 }

@@ -22,7 +22,7 @@ public:
     static bool make_all();
 
 protected:
-    enum class Form : unsigned char { Identifier, Text, Number };
+    enum class Form : unsigned char { Name, Message, Int };
     // Registers the constant, to be made by `make_all`.
     Constant(Form form, const char* text, long number);
 
@@ -39,13 +39,13 @@ private:
 // An identifier (an interned str), a message text (a str, not interned) and
 // an int.
 struct Name : Constant {
-    explicit Name(const char* text) : Constant(Form::Identifier, text, 0) {}
+    explicit Name(const char* text) : Constant(Form::Name, text, 0) {}
 };
 struct Message : Constant {
-    explicit Message(const char* text) : Constant(Form::Text, text, 0) {}
+    explicit Message(const char* text) : Constant(Form::Message, text, 0) {}
 };
 struct Int : Constant {
-    explicit Int(long value) : Constant(Form::Number, nullptr, value) {}
+    explicit Int(long value) : Constant(Form::Int, nullptr, value) {}
 };
 
 // The int `Value`, one object wherever it is used.

@@ -48,7 +48,7 @@ inline constexpr Checksums transform_checksums[] = {
 template <int N, class E>
 struct Description<vec::Vector<N, E>> {
     using Object = vec::Vector<N, E>;
-    static constexpr const auto& name = vec::Names<N, E>::base;
+    static constexpr const auto& name = vec::Names<N, E>::base_name;
     static constexpr const auto& qualname = vec::Names<N, E>::qualname;
     static constexpr PyTypeObject* type = &vec::Class<N, E>::type;
     static constexpr auto fields = components<N, E>(offsetof(Object, c));
@@ -58,7 +58,7 @@ struct Description<vec::Vector<N, E>> {
 template <int N, class E>
 struct Description<vec::Iterator<N, E>> {
     using Object = vec::Iterator<N, E>;
-    static constexpr const auto& name = vec::Names<N, E>::iter_base;
+    static constexpr const auto& name = vec::Names<N, E>::iter_base_name;
     static constexpr const auto& qualname = vec::Names<N, E>::iter_qualname;
     static constexpr PyTypeObject* type = &vec::Class<N, E>::iter_type;
     static constexpr auto fields = join(components<N, E>(offsetof(Object, c)),
