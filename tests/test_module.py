@@ -4,7 +4,6 @@ import builtins
 import importlib
 import os
 import shlex
-import shutil
 import subprocess
 import sys
 import sysconfig
@@ -13,6 +12,7 @@ from pathlib import Path
 
 import pytest
 
+import toolchain
 import vornik
 from vornik import _vornik
 
@@ -209,7 +209,7 @@ def embedding(tmp_path_factory):
     In an environment that inherits LD_PRELOAD (the sanitizer run preloads
     the ASan runtime) the program runs with it, but is built without it."""
     config = Path(sysconfig.get_config_var("BINDIR")) / f"python{sysconfig.get_config_var('LDVERSION')}-config"
-    compiler = shutil.which(shlex.split(sysconfig.get_config_var("CC") or "cc")[0]) or shutil.which("cc")
+    compiler = toolchain.compiler("CC", "cc")
     assert config.is_file(), f"{config} is missing: the interpreter's development files are needed"
     assert compiler, "no C compiler found"
 
@@ -222,7 +222,7 @@ def embedding(tmp_path_factory):
     subprocess.run(
         [compiler, *flags("--cflags"), str(source), "-o", str(program), *flags("--ldflags", "--embed"),
          f"-Wl,-rpath,{sysconfig.get_config_var('LIBDIR')}"],
-        env={name: value for name, value in os.environ.items() if name != "LD_PRELOAD"},
+        env=toolchain.build_environment(),
         check=True,
     )
     # The program's runtimes find the standard library of this interpreter's

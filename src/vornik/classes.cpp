@@ -1,7 +1,5 @@
 #include "classes.hpp"
 
-#include <descrobject.h>
-
 #include <initializer_list>
 
 namespace vornik {

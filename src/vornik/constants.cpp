@@ -13,9 +13,9 @@ Constant::Constant(Form form, const char* text, long number)
 
 PyObject* Constant::make() const {
     switch (form_) {
-        case Form::Identifier: return PyUnicode_InternFromString(text_);
-        case Form::Text: return PyUnicode_FromString(text_);
-        case Form::Number: return PyLong_FromLong(number_);
+        case Form::Name: return PyUnicode_InternFromString(text_);
+        case Form::Message: return PyUnicode_FromString(text_);
+        case Form::Int: return PyLong_FromLong(number_);
     }
     return nullptr;
 }
@@ -30,7 +30,7 @@ namespace k {
 PyObject* empty_tuple;
 PyObject* empty_str;
 
-Name module_name{"vornik._vornik"};
+Name module_name{module_name_text.c_str()};
 Name rel_tol{"rel_tol"}, abs_tol{"abs_tol"}, origin{"origin"};
 Name pyx_type{"__pyx_type"}, pyx_checksum{"__pyx_checksum"}, pyx_state{"__pyx_state"};
 Name pyx_vtable{"__pyx_vtable__"}, test{"__test__"};

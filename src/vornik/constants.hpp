@@ -7,6 +7,8 @@
 
 #include <Python.h>
 
+#include "fixed_string.hpp"
+
 namespace vornik {
 
 class Constant {
@@ -20,7 +22,7 @@ public:
     static bool make_all();
 
 protected:
-    enum class Form : unsigned char { Identifier, Text, Number };
+    enum class Form : unsigned char { Name, Message, Int };
     // Registers the constant, to be made by `make_all`.
     Constant(Form form, const char* text, long number);
 
@@ -37,13 +39,13 @@ private:
 // An identifier (an interned str), a message text (a str, not interned) and
 // an int.
 struct Name : Constant {
-    explicit Name(const char* text) : Constant(Form::Identifier, text, 0) {}
+    explicit Name(const char* text) : Constant(Form::Name, text, 0) {}
 };
 struct Message : Constant {
-    explicit Message(const char* text) : Constant(Form::Text, text, 0) {}
+    explicit Message(const char* text) : Constant(Form::Message, text, 0) {}
 };
 struct Int : Constant {
-    explicit Int(long value) : Constant(Form::Number, nullptr, value) {}
+    explicit Int(long value) : Constant(Form::Int, nullptr, value) {}
 };
 
 // The int `Value`, one object wherever it is used.
@@ -55,7 +57,11 @@ namespace k {
 extern PyObject* empty_tuple;
 extern PyObject* empty_str;  // the format spec of an argument's text
 
-extern Name module_name;  // "vornik._vornik"
+// The module's name, and the prefix it gives the qualified name of everything
+// in it (vornik._vornik.Vec2).
+inline constexpr FixedString module_name_text = "vornik._vornik";
+inline constexpr auto module_prefix = concat<module_name_text, ".">;
+extern Name module_name;  // module_name_text, interned
 extern Name rel_tol, abs_tol, origin;
 extern Name pyx_type, pyx_checksum, pyx_state;
 extern Name pyx_vtable, test;

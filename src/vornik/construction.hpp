@@ -25,7 +25,7 @@ struct Construction {
     static int init(PyObject* self, PyObject* args, PyObject* kwargs) {
         const Py_ssize_t nargs = PyTuple_GET_SIZE(args);
         if (check_positional_only("__init__", kwargs, nargs, 0, max) &&
-            K::construct(C::cast(self), reinterpret_cast<PyTupleObject*>(args)->ob_item, nargs))
+            K::construct(C::cast(self), &PyTuple_GET_ITEM(args, 0), nargs))
             return 0;
         failed();
         return -1;

@@ -6,9 +6,6 @@
 #pragma once
 
 #include <Python.h>
-#include <cpython/longintrepr.h>
-
-#include <cstdint>
 
 #include "scalar.hpp"
 
@@ -22,8 +19,8 @@ bool as_int_slow(PyObject* obj, int bits, py_int& out);
 template <int Bits>
 inline bool as_int(PyObject* obj, py_int& out) {
     static_assert(Bits == 16 || Bits == 32 || Bits == 64);
-    if (PyLong_CheckExact(obj) && _PyLong_IsCompact(reinterpret_cast<PyLongObject*>(obj))) {
-        const Py_ssize_t v = _PyLong_CompactValue(reinterpret_cast<PyLongObject*>(obj));
+    if (PyLong_CheckExact(obj) && PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(obj))) {
+        const Py_ssize_t v = PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(obj));
         if constexpr (Bits == 64) {
             out = v;
             return true;
@@ -62,8 +59,8 @@ inline bool as_py_float(PyObject* obj, py_float& out) {
         out = PyFloat_AS_DOUBLE(obj);
         return true;
     }
-    if (PyLong_CheckExact(obj) && _PyLong_IsCompact(reinterpret_cast<PyLongObject*>(obj))) {
-        out = static_cast<double>(_PyLong_CompactValue(reinterpret_cast<PyLongObject*>(obj)));
+    if (PyLong_CheckExact(obj) && PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(obj))) {
+        out = static_cast<double>(PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(obj)));
         return true;
     }
     return as_double(obj, out);

@@ -35,7 +35,7 @@ struct Site {
 // (vornik._vornik.Vec2._Vec2___add___0), at `line`.
 template <class Names>
 [[gnu::cold]] void add_typed_traceback(const char* operation, int line) {
-    add_traceback(Site{{Names::qualname.c_str(), Names::typed.c_str(), operation}, line, source_file});
+    add_traceback(Site{{Names::qualname.c_str(), Names::typed_prefix.c_str(), operation}, line, source_file});
 }
 #define VORNIK_TYPED_TRACEBACK(Names, operation) ::vornik::add_typed_traceback<Names>((operation), __LINE__)
 

@@ -4,9 +4,9 @@
 // "inf", "-inf", "nan" and "-0.0".
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace vornik {
 

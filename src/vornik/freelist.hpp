@@ -52,6 +52,10 @@ private:
     // be rare picks `rep stos` or `rep movs`, whose start-up costs more than
     // the whole fill.  Every class is a static type and final, so `requested`
     // is always one: no reference to it is taken, and `release` gives none back.
+    // _Py_NewReference, though private, is the step PyObject_Init itself
+    // takes for the count.  PyObject_Init, the public way, is a call of its own
+    // that tests for a null object and a heap type before making that same
+    // call: a dozen or so instructions more on every allocation.
     static PyObject* prepare(PyObject* obj, PyTypeObject* requested) {
         constexpr std::size_t head = sizeof(PyObject);
         constexpr std::size_t body = sizeof(Object) - head;

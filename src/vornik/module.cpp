@@ -93,7 +93,7 @@ bool check_version() {
     if (runtime == (PY_MAJOR_VERSION << 8 | PY_MINOR_VERSION)) return true;
     char message[200];
     PyOS_snprintf(message, sizeof message, "compile time Python version %d.%d of module '%.100s' %s runtime version %d.%d",
-                  PY_MAJOR_VERSION, PY_MINOR_VERSION, "vornik._vornik", "does not match",
+                  PY_MAJOR_VERSION, PY_MINOR_VERSION, k::module_name_text.c_str(), "does not match",
                   static_cast<int>(runtime >> 8), static_cast<int>(runtime & 0xFF));
     return PyErr_WarnEx(PyExc_RuntimeWarning, message, 1) == 0;
 }
@@ -150,7 +150,7 @@ int exec(PyObject* module) {
         if (!publish(module, file)) break;
         return 0;
     } while (false);
-    if (constants_made) add_traceback("init vornik._vornik", nullptr, __LINE__, file);
+    if (constants_made) add_traceback(concat<"init ", k::module_name_text>.c_str(), nullptr, __LINE__, file);
     Py_CLEAR(module_state::module);
     return -1;
 }

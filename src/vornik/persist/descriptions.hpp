@@ -1,6 +1,7 @@
 // The pickled fields of each object layout.  A class joins pickling with one
-// specialisation of `Description` for its object type, giving its name, its
-// class, its fields in declaration order and the checksums of their names.
+// specialisation of `Description` for its object type, giving its name and
+// qualified name, its class, its fields in declaration order and the
+// checksums of their names.
 #pragma once
 
 #include <Python.h>
@@ -47,7 +48,8 @@ inline constexpr Checksums transform_checksums[] = {
 template <int N, class E>
 struct Description<vec::Vector<N, E>> {
     using Object = vec::Vector<N, E>;
-    static constexpr const auto& name = vec::Names<N, E>::base;
+    static constexpr const auto& name = vec::Names<N, E>::base_name;
+    static constexpr const auto& qualname = vec::Names<N, E>::qualname;
     static constexpr PyTypeObject* type = &vec::Class<N, E>::type;
     static constexpr auto fields = components<N, E>(offsetof(Object, c));
     static constexpr Checksums checksums = vector_checksums[N - 2];
@@ -56,7 +58,8 @@ struct Description<vec::Vector<N, E>> {
 template <int N, class E>
 struct Description<vec::Iterator<N, E>> {
     using Object = vec::Iterator<N, E>;
-    static constexpr const auto& name = vec::Names<N, E>::iter_base;
+    static constexpr const auto& name = vec::Names<N, E>::iter_base_name;
+    static constexpr const auto& qualname = vec::Names<N, E>::iter_qualname;
     static constexpr PyTypeObject* type = &vec::Class<N, E>::iter_type;
     static constexpr auto fields = join(components<N, E>(offsetof(Object, c)),
                                         fields_from<1>(position_name, FieldKind::Position, offsetof(Object, index), 0));
@@ -70,6 +73,7 @@ struct Description<TransformObject<D>> {
     using Object = TransformObject<D>;
     using Texts = transform::ClassTexts<D>;
     static constexpr const auto& name = Texts::base_name;
+    static constexpr const auto& qualname = transform::Names<D>::qualname;
     static constexpr PyTypeObject* type = &transform::Class<D>::type;
     static constexpr auto fields =
         fields_from<Object::field_count>(Texts::field_names, FieldKind::Float, offsetof(Object, f), sizeof(py_float));

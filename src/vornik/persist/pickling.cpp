@@ -7,13 +7,15 @@ namespace vornik::persist {
 
 const Name* const reconstructor_parameters[3] = {&k::pyx_type, &k::pyx_checksum, &k::pyx_state};
 
+void add_stringsource_entry(const char* name, const char* member, int line) {
+    add_traceback(name, member, line, stringsource);
+}
+
 namespace {
 Name n_new{"__new__"}, n_pickle{"pickle"}, n_PickleError{"PickleError"};
 
 const Name* const setstate_parameters[] = {&k::pyx_state};
 constexpr Signature setstate_signature{"__setstate__", 0, 1, 1, setstate_parameters};
-
-void add_entry(const char* name, const char* member, int line) { add_traceback(name, member, line, stringsource); }
 
 // The 2-tuple (reconstructor, (class, written tag, state)).
 PyObject* reduce_value(const Record& r, PyObject* self) {
@@ -98,7 +100,7 @@ PyObject* reduce(const Record& r, PyObject* self, PyObject* const*, Py_ssize_t n
     // The classes have no instance dictionary, so the `__dict__` of the
     // receiver is always absent and the value always has this form.
     PyObject* result = reduce_value(r, self);
-    if (!result) add_entry(r.qualname, ".__reduce__", __LINE__);
+    if (!result) add_stringsource_entry(r.qualname, ".__reduce__", __LINE__);
     return result;
 }
 
@@ -107,13 +109,13 @@ PyObject* setstate(const Record& r, PyObject* self, PyObject* const* args, Py_ss
     if (parse_arguments(setstate_signature, args, nargs, kwnames, &state) && check_tuple(state, true) &&
         set_state(r, self, state))
         Py_RETURN_NONE;
-    add_entry(r.qualname, ".__setstate__", __LINE__);
+    add_stringsource_entry(r.qualname, ".__setstate__", __LINE__);
     return nullptr;
 }
 
 PyObject* reconstruct(const Record& r, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     PyObject* obj = rebuild(r, args, nargs, kwnames);
-    if (!obj) add_entry(r.reconstructor, nullptr, __LINE__);
+    if (!obj) add_stringsource_entry(r.reconstructor, nullptr, __LINE__);
     return obj;
 }
 

@@ -44,15 +44,19 @@ PyObject* reduce(const Record& r, PyObject* self, PyObject* const* args, Py_ssiz
 PyObject* setstate(const Record& r, PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
 PyObject* reconstruct(const Record& r, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
 
+// Adds the traceback entry `name` followed by `member` (or `name` alone for a
+// null member) at `line` of <stringsource>, the file the entries of the
+// pickling functions name.
+[[gnu::cold]] void add_stringsource_entry(const char* name, const char* member, int line);
+
 // The parameters of every reconstructor, all of which may come by keyword.
 extern const Name* const reconstructor_parameters[3];
 
 // The pickling entry points of the class described by `D`.
 template <class D>
 struct Pickling {
-    static constexpr auto qualname = concat<"vornik._vornik.", D::name>;
     static constexpr auto bare_name = concat<"__pyx_unpickle_", D::name>;
-    static constexpr auto reconstructor_entry = concat<"vornik._vornik.", bare_name>;
+    static constexpr auto reconstructor_entry = concat<k::module_prefix, bare_name>;
     static constexpr auto set_state_entry = concat<reconstructor_entry, "__set_state">;
     static constexpr auto fields = state_order(D::fields);
 
@@ -64,7 +68,7 @@ struct Pickling {
         D::checksums,
         &int_constant<D::checksums.tags[0]>,
         &mismatch,
-        qualname.c_str(),
+        D::qualname.c_str(),
         reconstructor_entry.c_str(),
         set_state_entry.c_str(),
         &reconstructor_name,

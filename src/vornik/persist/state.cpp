@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "../convert.hpp"
-#include "../errors.hpp"
 #include "pickling.hpp"
 
 namespace vornik::persist {
@@ -51,7 +50,7 @@ bool assign(std::span<const Field> fields, PyObject* obj, PyObject* state) {
 
 bool set_state(const Record& r, PyObject* obj, PyObject* state) {
     if (assign(r.fields, obj, state)) return true;
-    add_traceback(r.set_state_entry, nullptr, __LINE__, stringsource);
+    add_stringsource_entry(r.set_state_entry, nullptr, __LINE__);
     return false;
 }
 

@@ -62,15 +62,16 @@ struct ClassTexts<3> {
 
 template <int D>
 struct Names : ClassTexts<D>, ClassNames<ClassTexts<D>::base_name> {
-    using ClassNames<ClassTexts<D>::base_name>::base;
-    static constexpr auto matmul_doc = concat<"Transform a copy of the `", base, "` on the right.">;
-    static constexpr auto imatmul_doc = concat<"Transform this `", base, "` inplace with the other `", base, "`.">;
+    using ClassTexts<D>::base_name;
+    static constexpr auto matmul_doc = concat<"Transform a copy of the `", base_name, "` on the right.">;
+    static constexpr auto imatmul_doc =
+        concat<"Transform this `", base_name, "` inplace with the other `", base_name, "`.">;
     static constexpr auto getitem_doc =
         concat<"Get a column of the transformation matrix.", ClassTexts<D>::columns_doc>;
     static constexpr auto setitem_doc =
         concat<"Set a column of the transformation matrix.", ClassTexts<D>::columns_doc>;
     static constexpr auto len_doc =
-        concat<"The amount of columns. Is always ", ClassTexts<D>::column_count, " for `", base, "`s.">;
+        concat<"The amount of columns. Is always ", ClassTexts<D>::column_count, " for `", base_name, "`s.">;
 };
 
 }  // namespace vornik::transform

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "../convert.hpp"
 #include "../errors.hpp"
 #include "../vector/components.hpp"
 #include "math2d.hpp"

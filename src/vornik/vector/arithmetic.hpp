@@ -8,6 +8,8 @@
 
 #include <Python.h>
 
+#include <type_traits>
+
 #include "../errors.hpp"
 #include "object.hpp"
 #include "table.hpp"

@@ -4,7 +4,6 @@
 #include <Python.h>
 
 #include "../closeness.hpp"
-#include "../errors.hpp"
 #include "object.hpp"
 
 namespace vornik::vec {

@@ -4,10 +4,12 @@
 
 #include <Python.h>
 
+#include <cstdint>
+
 #include "../args.hpp"
 #include "../constants.hpp"
+#include "../convert.hpp"
 #include "../errors.hpp"
-#include "components.hpp"
 #include "object.hpp"
 
 namespace vornik::vec {

@@ -8,8 +8,8 @@
 #include <Python.h>
 
 #include <cmath>
-#include <cstdint>
 
+#include "../convert.hpp"
 #include "../errors.hpp"
 #include "object.hpp"
 

@@ -78,23 +78,24 @@ struct ClassTexts<4, py_int> {
 // Everything else a class shows, made from its name.
 template <int N, class E>
 struct Names : ClassTexts<N, E>, ClassNames<ClassTexts<N, E>::base_name> {
-    using ClassNames<ClassTexts<N, E>::base_name>::base;
+    using ClassTexts<N, E>::base_name;
     static constexpr bool is_float = std::is_same_v<E, py_float>;
     static constexpr FixedString dim = N == 2 ? FixedString{"2D"} : N == 3 ? FixedString{"3D"} : FixedString{"4D"};
     static constexpr auto scalar_kinds = select<is_float, " | float | int", " | int">;
 
     static constexpr auto doc = concat<dim, select<is_float, " vector.", " integer vector.">>;
-    static constexpr auto repr_open = concat<base, "(">;
-    static constexpr auto iter_base = concat<"_", base, "iterator">;
-    static constexpr auto iter_qualname = concat<"vornik._vornik.", iter_base>;
-    static constexpr auto iter_doc = concat<"Internal iterator class for ", base, ".">;
+    static constexpr auto repr_open = concat<base_name, "(">;
+    static constexpr auto iter_base_name = concat<"_", base_name, "iterator">;
+    static constexpr auto iter_qualname = concat<k::module_prefix, iter_base_name>;
+    static constexpr auto iter_doc = concat<"Internal iterator class for ", base_name, ".">;
 
-    static inline Name iter_name{iter_base.c_str()};
-    static inline Message index_prefix{concat<base, " index out of range: ">.c_str()};
-    static inline Message operand_message{concat<"The 2th parameter expected ", base, scalar_kinds, ", got ">.c_str()};
+    static inline Name iter_name{iter_base_name.c_str()};
+    static inline Message index_prefix{concat<base_name, " index out of range: ">.c_str()};
+    static inline Message operand_message{
+        concat<"The 2th parameter expected ", base_name, scalar_kinds, ", got ">.c_str()};
     // `*` of the 2D and 3D classes also takes the transform of the dimension.
     static inline Message mul_message{
-        concat<"The 2th parameter expected ", base, scalar_kinds, " | Transform", dim, ", got ">.c_str()};
+        concat<"The 2th parameter expected ", base_name, scalar_kinds, " | Transform", dim, ", got ">.c_str()};
 };
 
 }  // namespace vornik::vec
