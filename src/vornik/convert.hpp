@@ -31,7 +31,12 @@ inline bool as_int(PyObject* obj, py_int& out) {
             }
         }
     }
-    return as_int_slow(obj, Bits, out);
+    // Through a local of its own, so that `out` does not escape into the call
+    // and the caller's value can stay in a register.
+    py_int slow;
+    if (!as_int_slow(obj, Bits, slow)) return false;
+    out = slow;
+    return true;
 }
 
 // Float conversion to a double (then widened by the caller's store).

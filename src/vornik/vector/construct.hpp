@@ -9,7 +9,6 @@
 #include <Python.h>
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -67,6 +66,7 @@ inline constexpr Form forms<4>[] = {
 
 template <int N, class E>
 struct Construct {
+    static constexpr int form_count = static_cast<int>(std::size(forms<N>));
     using C = Class<N, E>;
     using Object = Vector<N, E>;
     using Other = Vector<N, typename Element<E>::Other>;
@@ -85,52 +85,75 @@ struct Construct {
         return Element<E>::is_scalar(arg) ? ArgumentKind::Scalar : ArgumentKind::Bad;
     }
 
-    static bool prefix_matches(const Form& f, const ArgumentKind* prefix, int length) {
+    static constexpr bool prefix_matches(const Form& f, const ArgumentKind* prefix, int length) {
         return std::equal(prefix, prefix + length, f.kinds);
     }
 
     // Whether some form continues `prefix` with `kind`.
-    static bool continues(const ArgumentKind* prefix, int length, ArgumentKind kind) {
+    static constexpr bool continues(const ArgumentKind* prefix, int length, ArgumentKind kind) {
         for (const Form& f : forms<N>)
             if (f.length > length && f.kinds[length] == kind && prefix_matches(f, prefix, length)) return true;
         return false;
     }
 
     // The form that `prefix` completes, or -1.
-    static int complete(const ArgumentKind* prefix, int length) {
+    static constexpr int complete(const ArgumentKind* prefix, int length) {
         for (int i = 0; i < form_count; ++i)
             if (forms<N>[i].length == length && prefix_matches(forms<N>[i], prefix, length)) return i;
         return -1;
     }
 
-    // Picks the form of the arguments (missing ones are None), or raises the
-    // dispatch message of the first argument that fits none.
-    static int walk(PyObject* const* args, Py_ssize_t nargs) {
-        ArgumentKind prefix[N];
-        for (int k = 0; k < N; ++k) {
+    // The walk over the arguments (missing ones are None), one step per
+    // position: with the kinds matched so far, `P`, the argument at position
+    // sizeof...(P) must continue a form, or be None where `P` is a form and
+    // every later argument is None too.  The steps are laid out at compile
+    // time from the forms, and the last one stores the form it reached; the
+    // first argument that fits no form raises the dispatch message of its
+    // position.
+    template <ArgumentKind... P>
+    static bool walk(Object* self, PyObject* const* args, Py_ssize_t nargs) {
+        constexpr int k = sizeof...(P);
+        constexpr ArgumentKind prefix[] = {P..., ArgumentKind::Bad};
+        if constexpr (k == N) {
+            constexpr int form = complete(prefix, N);
+            static_assert(form >= 0);
+            return store<form>(self, args);
+        } else {
             PyObject* arg = k < nargs ? args[k] : Py_None;
-            const ArgumentKind kind = classify(arg);
-            if (kind == ArgumentKind::None) {
-                const int form = complete(prefix, k);
-                if (form < 0) {
-                    raise_dispatch(C::Names::init_messages[k], arg);
-                    return -1;
-                }
-                for (Py_ssize_t j = k + 1; j < nargs; ++j) {
-                    if (args[j] != Py_None) {
-                        raise_dispatch(C::Names::init_messages[j], args[j]);
-                        return -1;
+            switch (classify(arg)) {
+                case ArgumentKind::Scalar: return step<ArgumentKind::Scalar, P...>(self, args, nargs, arg);
+                case ArgumentKind::OtherKind: return step<ArgumentKind::OtherKind, P...>(self, args, nargs, arg);
+                case ArgumentKind::Same: return step<ArgumentKind::Same, P...>(self, args, nargs, arg);
+                case ArgumentKind::Same2: return step<ArgumentKind::Same2, P...>(self, args, nargs, arg);
+                case ArgumentKind::Same3: return step<ArgumentKind::Same3, P...>(self, args, nargs, arg);
+                case ArgumentKind::None:
+                    if constexpr (constexpr int form = complete(prefix, k); form >= 0) {
+                        for (Py_ssize_t j = k + 1; j < nargs; ++j)
+                            if (args[j] != Py_None) return refuse(j, args[j]);
+                        return store<form>(self, args);
                     }
-                }
-                return form;
+                    break;
+                default: break;
             }
-            if (kind == ArgumentKind::Bad || !continues(prefix, k, kind)) {
-                raise_dispatch(C::Names::init_messages[k], arg);
-                return -1;
-            }
-            prefix[k] = kind;
+            return refuse(k, arg);
         }
-        return complete(prefix, N);
+    }
+
+    // The argument `arg` at position sizeof...(P), of kind `Kind`, after `P`.
+    template <ArgumentKind Kind, ArgumentKind... P>
+    static bool step(Object* self, PyObject* const* args, Py_ssize_t nargs, PyObject* arg) {
+        constexpr int k = sizeof...(P);
+        constexpr ArgumentKind prefix[] = {P..., ArgumentKind::Bad};
+        if constexpr (continues(prefix, k, Kind))
+            return walk<P..., Kind>(self, args, nargs);
+        else
+            return refuse(k, arg);
+    }
+
+    // The dispatch error of the argument at `position`.
+    [[gnu::cold, gnu::noinline]] static bool refuse(Py_ssize_t position, PyObject* arg) {
+        raise_dispatch(C::Names::init_messages[position], arg);
+        return false;
     }
 
     // Appending the components an argument gives, in component order.
@@ -142,12 +165,7 @@ struct Construct {
     }
     // The typed form cannot fail: integers from floats saturate (see element.hpp).
     static void append(E* out, int& pos, const Other* v) {
-        for (int i = 0; i < N; ++i) {
-            if constexpr (Element<E>::is_float)
-                out[pos++] = static_cast<E>(v->c[i]);
-            else
-                out[pos++] = Element<E>::from_other_saturating(v->c[i]);
-        }
+        for (int i = 0; i < N; ++i) out[pos++] = Element<E>::from_other_saturating(v->c[i]);
     }
 
     // The typed constructor forms ___init___0 to ___init___10.
@@ -178,57 +196,66 @@ struct Construct {
         return pos;
     }();
 
-    // Argument K of form F if it is a scalar: converted into its component.
-    template <int F, int K>
-    static bool convert(PyObject* const* args, E* values) {
-        if constexpr (forms<N>[F].kinds[K] == ArgumentKind::Scalar)
-            return Element<E>::scalar(args[K], values[offset<F, K>]);
-        else
-            return true;
-    }
+    using Scalar = typename Element<E>::Scalar;
 
-    // Argument K of form F if it is a vector: its components read.
+    // Argument K of form F if it can fail to convert: a scalar, converted
+    // into its component's place, or a vector of the other kind, whose
+    // components are tested.
     template <int F, int K>
-    static bool read(PyObject* const* args, E* values) {
+    static bool convert(PyObject* const* args, Scalar* scalars) {
         constexpr ArgumentKind kind = forms<N>[F].kinds[K];
-        E* out = values + offset<F, K>;
-        if constexpr (kind == ArgumentKind::OtherKind) {
+        if constexpr (kind == ArgumentKind::Scalar) {
+            return Element<E>::scalar(args[K], scalars[offset<F, K>]);
+        } else if constexpr (kind == ArgumentKind::OtherKind) {
             const auto* other = reinterpret_cast<const Other*>(args[K]);
             for (int i = 0; i < N; ++i)
-                if (!Element<E>::from_other(other->c[i], out[i])) return false;
-        } else if constexpr (kind == ArgumentKind::Same) {
-            copy_values<N>(out, reinterpret_cast<const Object*>(args[K])->c);
-        } else if constexpr (kind == ArgumentKind::Same2) {
-            copy_values<2>(out, reinterpret_cast<const Vector<2, E>*>(args[K])->c);
-        } else if constexpr (kind == ArgumentKind::Same3) {
-            copy_values<3>(out, reinterpret_cast<const Vector<3, E>*>(args[K])->c);
+                if (!Element<E>::other_fits(other->c[i])) return false;
         }
         return true;
     }
 
+    // The components argument K of form F gives, stored.
+    template <int F, int K>
+    static void put(E* c, PyObject* const* args, const Scalar* scalars) {
+        constexpr ArgumentKind kind = forms<N>[F].kinds[K];
+        constexpr int pos = offset<F, K>;
+        if constexpr (kind == ArgumentKind::Scalar) {
+            c[pos] = scalars[pos];
+        } else if constexpr (kind == ArgumentKind::OtherKind) {
+            // Its only argument, tested by `convert` with no Python code run since.
+            static_assert(forms<N>[F].length == 1);
+            const auto* other = reinterpret_cast<const Other*>(args[K]);
+            for (int i = 0; i < N; ++i) c[i] = Element<E>::from_other(other->c[i]);
+        } else if constexpr (kind == ArgumentKind::Same) {
+            copy_values<N>(c, reinterpret_cast<const Object*>(args[K])->c);
+        } else if constexpr (kind == ArgumentKind::Same2) {
+            copy_values<2>(c + pos, reinterpret_cast<const Vector<2, E>*>(args[K])->c);
+        } else if constexpr (kind == ArgumentKind::Same3) {
+            copy_values<3>(c + pos, reinterpret_cast<const Vector<3, E>*>(args[K])->c);
+        }
+    }
+
     // Converts the arguments of form F and stores them; nothing is stored
-    // when a conversion fails.  Every scalar is converted, in argument order,
-    // before any vector argument is read: a conversion can run Python code
-    // (the __float__ of an int subclass) that changes a vector argument, and
-    // the components stored are those the vector has after it.
+    // when a conversion fails.  Every conversion comes first, the scalars in
+    // argument order, and the vector arguments are read after all of them: a
+    // conversion can run Python code (the __float__ of an int subclass) that
+    // changes a vector argument, and the components stored are those the
+    // vector has after it.
     template <int F>
     static bool store(Object* self, PyObject* const* args) {
         constexpr Form form = forms<N>[F];
         return [&]<int... K>(std::integer_sequence<int, K...>) {
-            E values[N] = {};
-            if (!(convert<F, K>(args, values) && ...) || !(read<F, K>(args, values) && ...)) return false;
-            if constexpr (form.length == 1 && form.kinds[0] == ArgumentKind::Scalar) std::fill_n(values, N, values[0]);
-            copy_values<N>(self->c, values);
+            [[maybe_unused]] Scalar scalars[N];
+            if (!(convert<F, K>(args, scalars) && ...)) return false;
+            if constexpr (form.length == 0)
+                std::fill_n(self->c, N, E{});
+            else if constexpr (form.length == 1 && form.kinds[0] == ArgumentKind::Scalar)
+                std::fill_n(self->c, N, static_cast<E>(scalars[0]));
+            else
+                (put<F, K>(self->c, args, scalars), ...);
             return true;
         }(std::make_integer_sequence<int, form.length>{});
     }
-
-    static constexpr int form_count = static_cast<int>(std::size(forms<N>));
-
-    // The store of every form, by the form's index.
-    static constexpr auto stores = []<int... F>(std::integer_sequence<int, F...>) {
-        return std::array{&store<F>...};
-    }(std::make_integer_sequence<int, form_count>{});
 
     // Exact floats and ints of the element kind: the arguments the walk
     // would read as plain scalars.
@@ -245,8 +272,7 @@ struct Construct {
             copy_values<N>(self->c, C::cast(args[0])->c);
             return true;
         }
-        const int form = walk(args, nargs);
-        return form >= 0 && stores[form](self, args);
+        return walk<>(self, args, nargs);
     }
 
     static constexpr void fill(InitForms<N, E>& t) {

@@ -29,21 +29,23 @@ struct Element<py_float> {
     [[gnu::always_inline]] static bool is_scalar(PyObject* obj) {
         return PyFloat_CheckExact(obj) || PyLong_Check(obj) || PyFloat_Check(obj);
     }
-    // A scalar operand passes through double.
+    // A scalar operand passes through double: `Scalar` is its value before
+    // it widens into a component.
+    using Scalar = double;
+    [[gnu::always_inline]] static bool scalar(PyObject* obj, double& out) { return number_as_double(obj, out); }
     [[gnu::always_inline]] static bool scalar(PyObject* obj, py_float& out) {
         double d;
-        if (!number_as_double(obj, d)) return false;
+        if (!scalar(obj, d)) return false;
         out = d;
         return true;
     }
     // Any value assigned to a component: the float conversion.
     static bool component(PyObject* obj, py_float& out) { return as_py_float(obj, out); }
 
-    // Components of an integer vector convert exactly.
-    static bool from_other(py_int v, py_float& out) {
-        out = static_cast<py_float>(v);
-        return true;
-    }
+    // Components of an integer vector convert exactly: every one fits.
+    static constexpr bool other_fits(py_int) { return true; }
+    static py_float from_other(py_int v) { return static_cast<py_float>(v); }
+    static py_float from_other_saturating(py_int v) { return from_other(v); }
 
     static constexpr bool divisor_ok(py_float) { return true; }
 
@@ -65,12 +67,14 @@ struct Element<py_int> {
     static constexpr bool is_float = false;
 
     [[gnu::always_inline]] static bool is_scalar(PyObject* obj) { return PyLong_Check(obj); }
+    using Scalar = py_int;
     [[gnu::always_inline]] static bool scalar(PyObject* obj, py_int& out) { return as_int<64>(obj, out); }
     static bool component(PyObject* obj, py_int& out) { return as_int<64>(obj, out); }
 
-    // Truncation toward zero, refusing what no int64 holds, as int() and the
-    // 64-bit range check would.
-    static bool from_other(py_float v, py_int& out) {
+    // Whether a float component converts: truncated toward zero it must fit
+    // an int64, as int() and the 64-bit range check would have it; false with
+    // the error they raise where it does not.
+    static bool other_fits(py_float v) {
         if (std::isnan(v)) {
             PyErr_SetString(PyExc_ValueError, "cannot convert float NaN to integer");
             return false;
@@ -83,11 +87,13 @@ struct Element<py_int> {
             PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to C long");
             return false;
         }
-        out = static_cast<py_int>(v);
         return true;
     }
-    // The same conversion where no error can be reported: NaN gives 0 and
-    // values beyond the range saturate at its ends.
+    // Truncation toward zero, only for a component that fits.
+    static py_int from_other(py_float v) { return static_cast<py_int>(v); }
+    // The same for any component, where no error can be reported (the typed
+    // constructor form): NaN gives 0 and values beyond the range saturate at
+    // its ends.
     static py_int from_other_saturating(py_float v) {
         if (std::isnan(v)) return 0;
         if (v <= -9223372036854775808.0L) return INT64_MIN;
