@@ -113,7 +113,8 @@ def machine_lines(harness, runs=1):
                      if (v := _version(d)))
     return [
         f"date: {datetime.date.today().isoformat()}",
-        f"machine: {_cpu_model()}, {os.cpu_count()} cores, {platform.system()} {platform.release()}",
+        f"machine: {_cpu_model()}, {os.cpu_count()} cores, {platform.system()} {platform.release()}; "
+        f"1-minute load average {os.getloadavg()[0]:.2f}",
         f"python: {platform.python_implementation()} {platform.python_version()}",
         f"libraries: {libs}" + (f" (checkout {c})" if (c := _commit()) else ""),
         f"harness: {f'{runs} runs of ' if runs > 1 else ''}{harness.repeat} repeats of "
@@ -213,6 +214,23 @@ def fmt_range(found):
     return "-" if found is None else f"{fmt_ratio(found[0])}-{fmt_ratio(found[1])}"
 
 
+def standings(ranges, runs):
+    """Lines naming the rows where vornik is slower than the best peer in every
+    run, and those where the runs disagree, from (row, group, range) triples."""
+    every = "in every run" if runs > 1 else "in this run"
+    kinds = [(f"Slower than the best peer {every} (vs peer above 1.00):", lambda lo, hi: lo > 1),
+             ("Faster in some runs, slower in others:", lambda lo, hi: lo < 1 < hi)]
+    lines = []
+    for title, test in kinds:
+        rows = {}
+        for row, group, found in ranges:
+            if found is not None and test(*found):
+                rows.setdefault(row, []).append(f"{group} {fmt_range(found)}")
+        if rows:
+            lines += ["", title] + [f"- {row}: {', '.join(where)}" for row, where in rows.items()]
+    return lines
+
+
 def timing_record(timed, column, cell, unit="ns", scale=1.0):
     """The JSON figures of one cell, in `unit` (nanoseconds times `scale`):
     its combined timing and the median of each run."""
@@ -308,7 +326,7 @@ def operations_table(operations, args, render):
     """Prints the operation rows; returns (records, explain lines)."""
     spread = ["vs peer, runs"] if args.runs > 1 else []
     header = ["operation", *[c.name for c in COLUMNS], "best peer", "vs peer", *spread, "vs complex"]
-    table, records, explain = [], [], []
+    table, records, explain, ranges = [], [], [], []
     for group, rows in operations:
         peers = [f"{c.name} {class_label(group, c)}" for c in COLUMNS
                  if c.role == "peer" and class_label(group, c) != "-"]
@@ -319,9 +337,10 @@ def operations_table(operations, args, render):
         for row, timed in rows:
             result = timed.cells()
             best, vs_peer, vs_complex = ratios(result)
+            ranges.append((row.name, group.name, run_range(timed)))
             table.append([row.name, *[cell_text(result[c.name], args.stat) for c in COLUMNS],
                           best or "-", fmt_ratio(vs_peer),
-                          *([fmt_range(run_range(timed))] if spread else []), fmt_ratio(vs_complex)])
+                          *([fmt_range(ranges[-1][2])] if spread else []), fmt_ratio(vs_complex)])
             for col in COLUMNS:
                 entry = result[col.name]
                 if "timing" in entry:
@@ -346,6 +365,8 @@ def operations_table(operations, args, render):
         print("Notes:")
         for n in notes:
             print(f"- {n}")
+    for line in standings(ranges, args.runs):
+        print(line)
 
     return records, explain
 
@@ -354,13 +375,13 @@ def programs_table(whole, args, render):
     """Prints the whole programs; returns (records, explain lines)."""
     spread = ["vs peer, runs"] if args.runs > 1 else []
     header = ["program", *programs.COLUMNS, "best peer", "vs peer", *spread, "vs numpy"]
-    table, records, explain = [], [], []
+    table, records, explain, ranges = [], [], [], []
     for program, timed in whole:
         result = timed.cells()
         best, vs_peer, vs_numpy = ratios(result, programs.OBJECT_PEERS, "numpy")
+        ranges.append((program.name, program.group, run_range(timed, programs.OBJECT_PEERS, "numpy")))
         table.append([program.label, *[cell_text(result[c], args.stat, 1e-6) for c in programs.COLUMNS],
-                      best or "-", fmt_ratio(vs_peer),
-                      *([fmt_range(run_range(timed, programs.OBJECT_PEERS, "numpy"))] if spread else []),
+                      best or "-", fmt_ratio(vs_peer), *([fmt_range(ranges[-1][2])] if spread else []),
                       fmt_ratio(vs_numpy)])
         for column in programs.COLUMNS:
             entry = result[column]
@@ -378,6 +399,8 @@ def programs_table(whole, args, render):
           f"vornik / numpy on whole arrays (medians; below 1 vornik is faster)")
     print()
     print(render(header, table))
+    for line in standings(ranges, args.runs):
+        print(line)
     return records, explain
 
 

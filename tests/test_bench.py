@@ -107,21 +107,24 @@ def test_runs_must_be_positive():
 
 
 @pytest.fixture
-def harness(monkeypatch):
+def bench(monkeypatch):
+    """The bench's modules, importable."""
     monkeypatch.syspath_prepend(str(BENCH.parent))
+
+
+def test_combined_timings_take_the_median_of_the_medians_and_the_least_minimum(bench):
     import harness
 
-    return harness
-
-
-def test_combined_timings_take_the_median_of_the_medians_and_the_least_minimum(harness):
     Timing = harness.Timing
     runs = [Timing(30.0, 20.0, 100, 7), Timing(50.0, 12.0, 100, 7), Timing(40.0, 35.0, 100, 7)]
     assert harness.combine(runs) == Timing(40.0, 12.0, 100, 21)
     assert harness.combine(runs[:1]) == runs[0]
 
 
-def test_a_timed_row_shows_each_columns_fastest_statement_of_the_runs_combined(harness):
+def test_a_timed_row_shows_each_columns_fastest_statement_of_the_runs_combined(bench):
+    import harness
+    import run
+
     Timing = harness.Timing
     row = harness.TimedRow(
         base={"vornik": {}, "pyglm": {}, "numpy": {"reason": "a(b): TypeError"}, "pygame": {}},
@@ -140,7 +143,20 @@ def test_a_timed_row_shows_each_columns_fastest_statement_of_the_runs_combined(h
     assert [c["pyglm"]["stmt"] for c in row.run_cells()] == ["a + b", "add(a, b)", "add(a, b)"]
     assert row.run_cells()[0]["vornik"]["timing"] == Timing(10.0, 9.0, 5, 2)
     # The range of the runs' own ratios: 10 / 20, 12 / 25 and 11 / 26.
-    import run
-
     assert run.run_range(row) == (pytest.approx(11 / 26), pytest.approx(0.5))
     assert run.fmt_range(run.run_range(row)) == "0.42-0.50"
+
+
+def test_the_rows_where_vornik_is_behind_are_named(bench):
+    import run
+
+    ranges = [("length", "Vec3", (1.1, 1.2)), ("a + b", "Vec3", (0.4, 0.5)), ("length", "Vec2", (1.3, 1.4)),
+              ("hash", "Vec2", (0.95, 1.05)), ("hash", "Vec3", (1.0, 1.0)), ("cross", "Vec3i", None)]
+    assert run.standings(ranges, 3) == [
+        "", "Slower than the best peer in every run (vs peer above 1.00):",
+        "- length: Vec3 1.10-1.20, Vec2 1.30-1.40",
+        "", "Faster in some runs, slower in others:",
+        "- hash: Vec2 0.95-1.05",
+    ]
+    assert run.standings(ranges[1:2], 1) == []
+    assert run.standings(ranges[:1], 1)[1] == "Slower than the best peer in this run (vs peer above 1.00):"
