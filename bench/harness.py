@@ -12,7 +12,12 @@ Every statement is timed the same way, whatever library it belongs to:
   then the loop is repeated `repeat` times;
 * the cost of the same loop with an empty body (per pass, for the same
   `unroll`) is subtracted from every pass before dividing by `unroll`, so the
-  figures are the cost of the statement alone, in nanoseconds per operation.
+  figures are the cost of the statement alone, in nanoseconds per operation;
+* a table may be timed in several runs, each timing every row once with the
+  loop counts of the first (`TimedRow`): a cell is then the median of the
+  runs' medians and the least of their minimums (`combine`), so that a slow
+  spell of a shared machine, which hits the rows timed during it, moves one
+  run's figure of a row and not the cell.
 """
 
 from __future__ import annotations
@@ -21,7 +26,7 @@ import gc
 import itertools
 import statistics
 import time
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 
 _TIMER = time.perf_counter_ns
 
@@ -38,6 +43,13 @@ class Timing:
     def per(self, count: int) -> "Timing":
         """The same timing divided among `count` objects that one statement handles."""
         return Timing(self.median / count, self.min / count, self.loops, self.repeats)
+
+
+def combine(timings: list[Timing]) -> Timing:
+    """One statement's timings from several runs as one: the median of their
+    medians, the least of their minimums, all their repeats."""
+    return Timing(statistics.median(t.median for t in timings), min(t.min for t in timings),
+                  timings[0].loops, sum(t.repeats for t in timings))
 
 
 class Loop:
@@ -61,6 +73,7 @@ class Loop:
         exec(compile(src, f"<bench: {stmt}>", "exec"), scope)
         self._fn = scope["_loop"]
         self._checked_ns: int | None = None
+        self._counts: dict[int, int] = {}
 
     def check(self) -> None:
         """Run one pass; raises whatever the statement raises.  Its time is the
@@ -78,7 +91,13 @@ class Loop:
                 gc.enable()
 
     def calibrate(self, target_ns: int) -> int:
-        """The smallest n in 1, 2, 5, 10, 20, 50, ... whose run takes at least target_ns."""
+        """The smallest n in 1, 2, 5, 10, 20, 50, ... whose run takes at least
+        target_ns; found once, then kept, so that every run times as many passes."""
+        if target_ns not in self._counts:
+            self._counts[target_ns] = self._find_count(target_ns)
+        return self._counts[target_ns]
+
+    def _find_count(self, target_ns: int) -> int:
         for n in _ladder():
             elapsed = self._checked_ns if n == 1 and self._checked_ns is not None else self.run(n)
             if elapsed >= target_ns:
@@ -129,3 +148,39 @@ class Harness:
             Timing(statistics.median(s), min(s), n, self.repeat)
             for s, n in zip(samples, counts)
         ]
+
+
+@dataclass
+class TimedRow:
+    """The loops of one table row, each the statement of a column, and their
+    timings in every run so far.  `base` holds what a column shows when none
+    of its statements runs: nothing, or dict(reason)."""
+
+    base: dict
+    owners: list        # the column of each loop
+    labels: list        # what each loop times: its statement, or a program's idiom
+    loops: list
+    key: str = "stmt"   # the name the label goes by in a cell
+    per: int = 1        # objects one statement handles; cells show the time per object
+    runs: list = field(default_factory=list)  # per run, a Timing per loop
+
+    def time(self, harness: "Harness") -> None:
+        """One more run."""
+        self.runs.append(harness.time_many(self.loops) if self.loops else [])
+
+    def cells(self, timings: list[Timing] | None = None) -> dict:
+        """Column -> {key: label, "timing": Timing} of its fastest statement,
+        by median: of all runs combined, or of the given timings."""
+        if timings is None:
+            timings = [combine(list(run)) for run in zip(*self.runs)]
+        out = {column: dict(entry) for column, entry in self.base.items()}
+        for owner, label, timing in zip(self.owners, self.labels, timings):
+            timing = timing.per(self.per)
+            best = out[owner].get("timing")
+            if best is None or timing.median < best.median:
+                out[owner] = {self.key: label, "timing": timing}
+        return out
+
+    def run_cells(self) -> list[dict]:
+        """The cells of each run alone."""
+        return [self.cells(run) for run in self.runs]

@@ -41,7 +41,7 @@ from collections import Counter
 from dataclasses import dataclass
 from typing import Any, Callable
 
-from harness import Loop
+from harness import Loop, TimedRow
 from libraries import Unavailable, load
 
 COLUMNS = ("vornik", "pyglm", "pygame", "numpy", "complex", "tuple")
@@ -521,22 +521,20 @@ def _first_difference(a, b):
 
 # --- timing ----------------------------------------------------------------------
 
-def measure(harness, program) -> dict:
-    """Column -> dict(idiom, timing) for its fastest idiom, or dict(reason)."""
+def prepare(program) -> TimedRow:
+    """The program's row: the loops of every idiom of every column, each
+    checked first; a column without an idiom holds the reason."""
     reference = reference_result(program)
-    loops, owners, out = [], [], {}
+    base, owners, labels, loops = {}, [], [], []
     for column in COLUMNS:
         try:
             pairs = checked(program, column, reference)
         except Unavailable as exc:
-            out[column] = {"reason": str(exc)}
+            base[column] = {"reason": str(exc)}
             continue
-        out[column] = {}
+        base[column] = {}
         for idiom, data in pairs:
             loops.append(Loop("run(*data)", {"run": idiom, "data": data}, 1))
-            owners.append((column, idiom))
-    for (column, idiom), timing in zip(owners, harness.time_many(loops)):
-        best = out[column].get("timing")
-        if best is None or timing.median < best.median:
-            out[column] = {"idiom": idiom.__name__, "timing": timing}
-    return out
+            owners.append(column)
+            labels.append(idiom.__name__)
+    return TimedRow(base, owners, labels, loops, key="idiom")

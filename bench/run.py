@@ -7,7 +7,10 @@
     python3.12 bench/run.py -k particles       # one whole program only
 
 Every cell is nanoseconds per operation, "median/min" over the repeats, with
-the cost of the empty loop taken off (see harness.py).  "-" means the column
+the cost of the empty loop taken off (see harness.py).  With --runs N the
+table is timed N times over, every row once per run; a cell is then the median
+of the runs' medians and the least minimum, and the column "vs peer, runs"
+shows the lowest and highest of the runs' own ratios.  "-" means the column
 does not offer the operation (or vornik does not have it yet).  The ratio
 columns divide vornik's median by the best peer's median (pyglm, pygame,
 numpy) and by complex's median; below 1.00 vornik is faster.  complex,
@@ -29,7 +32,7 @@ import platform
 import subprocess
 import sys
 
-from harness import Harness
+from harness import Harness, TimedRow
 from libraries import COLUMNS, GROUPS, Unavailable, class_label, namespace
 from operations import ROWS
 import programs
@@ -47,6 +50,9 @@ def parse_args(argv):
     p.add_argument("-g", "--group", action="append", default=[], metavar="CLASS",
                    help="only this vornik class: Vec3, Vec2i, Transform3D, ... (repeatable)")
     p.add_argument("--repeat", type=int, help="repeats per statement (default 7, quick 3)")
+    p.add_argument("--runs", type=int, default=1, metavar="N",
+                   help="time the operations and programs N times over, every row once per "
+                        "run; cells combine the runs (default 1)")
     p.add_argument("--target-ms", type=float,
                    help="minimum length of one repeat in ms (default 10, quick 4)")
     p.add_argument("--unroll", type=int, default=10,
@@ -65,6 +71,8 @@ def parse_args(argv):
     p.add_argument("--cpu", type=int, help="pin the process to this CPU")
     p.add_argument("--list", action="store_true", help="list groups and operations, then stop")
     args = p.parse_args(argv)
+    if args.runs < 1:
+        p.error("--runs must be at least 1")
     if args.repeat is None:
         args.repeat = 3 if args.quick else 7
     if args.target_ms is None:
@@ -100,15 +108,17 @@ def _commit():
     return out.stdout.strip() or None
 
 
-def machine_lines(harness):
+def machine_lines(harness, runs=1):
     libs = ", ".join(f"{d} {v}" for d in ("vornik", "pyglm", "pygame-ce", "numpy")
                      if (v := _version(d)))
     return [
         f"date: {datetime.date.today().isoformat()}",
-        f"machine: {_cpu_model()}, {os.cpu_count()} cores, {platform.system()} {platform.release()}",
+        f"machine: {_cpu_model()}, {os.cpu_count()} cores, {platform.system()} {platform.release()}; "
+        f"1-minute load average {os.getloadavg()[0]:.2f}",
         f"python: {platform.python_implementation()} {platform.python_version()}",
         f"libraries: {libs}" + (f" (checkout {c})" if (c := _commit()) else ""),
-        f"harness: {harness.repeat} repeats of >= {harness.target_ns / 1e6:g} ms, "
+        f"harness: {f'{runs} runs of ' if runs > 1 else ''}{harness.repeat} repeats of "
+        f">= {harness.target_ns / 1e6:g} ms, "
         f"statement x{harness.unroll} per pass, empty-loop cost "
         f"{harness.empty_ns_per_pass / harness.unroll:.2f} ns/op subtracted",
     ] + ([f"note: OPENBLAS_CORETYPE={os.environ['OPENBLAS_CORETYPE']} is set, which slows "
@@ -140,15 +150,16 @@ def selected_programs(args):
             and (not ops or any(o in p.name.lower() for o in ops))]
 
 
-def measure_row(harness, group, row, spaces):
-    """Column name -> dict(stmt, timing) for the fastest working statement, or reason."""
-    loops, owners, out = [], [], {}
+def prepare_row(harness, group, row, spaces):
+    """The row's loops: every statement of every column that runs without an
+    error; a column whose statements fail or that has none holds the reason."""
+    base, owners, labels, loops = {}, [], [], []
     fields = group.fields()
     for col in COLUMNS:
         space = spaces[col.name]
         stmts = row.statements(col.name, group.kind)
         if isinstance(space, Unavailable):
-            out[col.name] = {"reason": str(space)} if stmts else {}
+            base[col.name] = {"reason": str(space)} if stmts else {}
             continue
         reasons = []
         for template in stmts:
@@ -161,17 +172,78 @@ def measure_row(harness, group, row, spaces):
                 continue
             loops.append(loop)
             owners.append(col.name)
-        out[col.name] = {"reason": "; ".join(reasons)} if reasons else {}
-    timings = harness.time_many(loops) if loops else []
-    for owner, loop, timing in zip(owners, loops, timings):
-        timing = timing.per(row.per)
-        best = out[owner].get("timing")
-        if best is None or timing.median < best.median:
-            out[owner] = {"stmt": loop.stmt, "timing": timing}
-    return out
+            labels.append(stmt)
+        base[col.name] = {"reason": "; ".join(reasons)} if reasons else {}
+    return TimedRow(base, owners, labels, loops, per=row.per)
+
+
+def prepare_operations(plan, harness):
+    """[(group, [(row, TimedRow), ...]), ...] for the plan's groups."""
+    prepared = []
+    for group, rows in plan:
+        spaces = {}
+        for col in COLUMNS:
+            try:
+                spaces[col.name] = namespace(group, col)
+            except Unavailable as exc:
+                spaces[col.name] = exc
+        prepared.append((group, [(row, prepare_row(harness, group, row, spaces)) for row in rows]))
+    return prepared
+
+
+def time_runs(harness, named_rows, runs):
+    """Times every (name, TimedRow) once per run, run after run."""
+    progress = sys.stderr.isatty()
+    for run in range(runs):
+        for name, timed in named_rows:
+            if progress:
+                counter = f"run {run + 1}/{runs}: " if runs > 1 else ""
+                print(f"\r\033[K{counter}{name}", end="", file=sys.stderr, flush=True)
+            timed.time(harness)
+    if progress:
+        print("\r\033[K", end="", file=sys.stderr, flush=True)
+
+
+def run_range(timed, peers=PEERS, floor="complex"):
+    """The lowest and highest vs-peer ratio of the runs' own cells, or None."""
+    found = [r for cells in timed.run_cells() if (r := ratios(cells, peers, floor)[1]) is not None]
+    return (min(found), max(found)) if found else None
+
+
+def fmt_range(found):
+    return "-" if found is None else f"{fmt_ratio(found[0])}-{fmt_ratio(found[1])}"
+
+
+def standings(ranges, runs):
+    """Lines naming the rows where vornik is slower than the best peer in every
+    run, and those where the runs disagree, from (row, group, range) triples."""
+    every = "in every run" if runs > 1 else "in this run"
+    kinds = [(f"Slower than the best peer {every} (vs peer above 1.00):", lambda lo, hi: lo > 1),
+             ("Faster in some runs, slower in others:", lambda lo, hi: lo < 1 < hi)]
+    lines = []
+    for title, test in kinds:
+        rows = {}
+        for row, group, found in ranges:
+            if found is not None and test(*found):
+                rows.setdefault(row, []).append(f"{group} {fmt_range(found)}")
+        if rows:
+            lines += ["", title] + [f"- {row}: {', '.join(where)}" for row, where in rows.items()]
+    return lines
+
+
+def timing_record(timed, column, cell, unit="ns", scale=1.0):
+    """The JSON figures of one cell, in `unit` (nanoseconds times `scale`):
+    its combined timing and the median of each run."""
+    t = cell["timing"]
+    index = next(i for i, (owner, label) in enumerate(zip(timed.owners, timed.labels))
+                 if owner == column and label == cell[timed.key])
+    return {f"median_{unit}": t.median * scale, f"min_{unit}": t.min * scale,
+            "loops": t.loops, "repeats": t.repeats,
+            f"run_medians_{unit}": [run[index].median / timed.per * scale for run in timed.runs]}
 
 
 STAT = {"both": "median/min", "median": "median", "min": "min"}
+RUNS = " of all runs: the median of the runs' medians, the least minimum"
 
 
 def cell_text(entry, stat, scale=1.0):
@@ -215,15 +287,21 @@ def main(argv=None):
         os.sched_setaffinity(0, {args.cpu})
 
     harness = Harness(args.repeat, args.target_ms / 1e3, args.unroll)
-    for line in machine_lines(harness):
+    for line in machine_lines(harness, args.runs):
         print(line)
     print()
 
+    operations = prepare_operations(plan, harness)
+    whole = [(program, programs.prepare(program)) for program in chosen]
+    time_runs(harness, [(f"{group.name}: {row.name}", timed) for group, rows in operations
+                        for row, timed in rows]
+              + [(f"programs: {program.name}", timed) for program, timed in whole], args.runs)
+
     render = render_markdown if args.markdown else render_text
-    records, explain = operations_table(plan, args, harness, render) if plan else ([], [])
+    records, explain = operations_table(operations, args, render) if operations else ([], [])
     program_records = []
-    if chosen:
-        program_records, program_explain = programs_table(chosen, args, harness, render)
+    if whole:
+        program_records, program_explain = programs_table(whole, args, render)
         explain += program_explain
 
     memory = []
@@ -238,98 +316,91 @@ def main(argv=None):
 
     if args.json:
         with open(args.json, "w") as fh:
-            json.dump({"machine": machine_lines(harness), "times": records,
-                       "programs": program_records, "memory": memory}, fh, indent=1)
+            json.dump({"machine": machine_lines(harness, args.runs), "runs": args.runs,
+                       "times": records, "programs": program_records, "memory": memory},
+                      fh, indent=1)
     return 0
 
 
-def operations_table(plan, args, harness, render):
-    """Times and prints the operation rows; returns (records, explain lines)."""
-    header = ["operation", *[c.name for c in COLUMNS], "best peer", "vs peer", "vs complex"]
-    table, records, explain = [], [], []
-    progress = sys.stderr.isatty()
-    for group, rows in plan:
-        spaces = {}
-        for col in COLUMNS:
-            try:
-                spaces[col.name] = namespace(group, col)
-            except Unavailable as exc:
-                spaces[col.name] = exc
+def operations_table(operations, args, render):
+    """Prints the operation rows; returns (records, explain lines)."""
+    spread = ["vs peer, runs"] if args.runs > 1 else []
+    header = ["operation", *[c.name for c in COLUMNS], "best peer", "vs peer", *spread, "vs complex"]
+    table, records, explain, ranges = [], [], [], []
+    for group, rows in operations:
         peers = [f"{c.name} {class_label(group, c)}" for c in COLUMNS
                  if c.role == "peer" and class_label(group, c) != "-"]
         floors = [class_label(group, c) for c in COLUMNS
                   if c.role == "floor" and class_label(group, c) != "-"]
         labels = ", ".join(peers) + (f"; floors {', '.join(floors)}" if floors else "")
         table.append(f"{group.name}  ({labels})")
-        for row in rows:
-            if progress:
-                print(f"\r\033[K{group.name}: {row.name}", end="", file=sys.stderr, flush=True)
-            result = measure_row(harness, group, row, spaces)
+        for row, timed in rows:
+            result = timed.cells()
             best, vs_peer, vs_complex = ratios(result)
+            ranges.append((row.name, group.name, run_range(timed)))
             table.append([row.name, *[cell_text(result[c.name], args.stat) for c in COLUMNS],
-                          best or "-", fmt_ratio(vs_peer), fmt_ratio(vs_complex)])
+                          best or "-", fmt_ratio(vs_peer),
+                          *([fmt_range(ranges[-1][2])] if spread else []), fmt_ratio(vs_complex)])
             for col in COLUMNS:
                 entry = result[col.name]
                 if "timing" in entry:
-                    t = entry["timing"]
                     records.append({"group": group.name, "operation": row.name,
                                     "column": col.name, "stmt": entry["stmt"],
-                                    "median_ns": t.median, "min_ns": t.min,
-                                    "loops": t.loops, "repeats": t.repeats})
+                                    **timing_record(timed, col.name, entry)})
                     explain.append(f"{group.name:12} {row.name:24} {col.name:10} {entry['stmt']}")
                 elif entry.get("reason"):
                     explain.append(f"{group.name:12} {row.name:24} {col.name:10} - ({entry['reason']})")
-    if progress:
-        print("\r\033[K", end="", file=sys.stderr, flush=True)
 
-    print(f"Time, ns per operation ({STAT[args.stat]}); vs peer = vornik / best peer, "
+    print(f"Time, ns per operation ({STAT[args.stat]}{RUNS if args.runs > 1 else ''}); "
+          f"vs peer = vornik / best peer, "
           f"vs complex = vornik / complex (medians; below 1 vornik is faster)")
     print()
     print(render(header, table))
-    notes = [f"{row.name}: {row.note}" for row in ROWS if row.note and
-             any(row in rows for _, rows in plan)]
+    shown = [row for _, rows in operations for row, _ in rows]
+    notes = [f"{row.name}: {row.note}" for row in ROWS if row.note and row in shown]
     notes += [f"{row.name}, {col}: {text}" for row in ROWS for col, text in row.notes.items()
-              if any(row in rows for _, rows in plan)]
+              if row in shown]
     if notes:
         print()
         print("Notes:")
         for n in notes:
             print(f"- {n}")
+    for line in standings(ranges, args.runs):
+        print(line)
 
     return records, explain
 
 
-def programs_table(chosen, args, harness, render):
-    """Checks, times and prints the whole programs; returns (records, explain lines)."""
-    header = ["program", *programs.COLUMNS, "best peer", "vs peer", "vs numpy"]
-    table, records, explain = [], [], []
-    progress = sys.stderr.isatty()
-    for program in chosen:
-        if progress:
-            print(f"\r\033[Kprograms: {program.name}", end="", file=sys.stderr, flush=True)
-        result = programs.measure(harness, program)
+def programs_table(whole, args, render):
+    """Prints the whole programs; returns (records, explain lines)."""
+    spread = ["vs peer, runs"] if args.runs > 1 else []
+    header = ["program", *programs.COLUMNS, "best peer", "vs peer", *spread, "vs numpy"]
+    table, records, explain, ranges = [], [], [], []
+    for program, timed in whole:
+        result = timed.cells()
         best, vs_peer, vs_numpy = ratios(result, programs.OBJECT_PEERS, "numpy")
+        ranges.append((program.name, program.group, run_range(timed, programs.OBJECT_PEERS, "numpy")))
         table.append([program.label, *[cell_text(result[c], args.stat, 1e-6) for c in programs.COLUMNS],
-                      best or "-", fmt_ratio(vs_peer), fmt_ratio(vs_numpy)])
+                      best or "-", fmt_ratio(vs_peer), *([fmt_range(ranges[-1][2])] if spread else []),
+                      fmt_ratio(vs_numpy)])
         for column in programs.COLUMNS:
             entry = result[column]
             if "timing" in entry:
-                t = entry["timing"]
                 records.append({"program": program.name, "column": column, "idiom": entry["idiom"],
-                                "median_ms": t.median / 1e6, "min_ms": t.min / 1e6,
-                                "loops": t.loops, "repeats": t.repeats})
+                                **timing_record(timed, column, entry, "ms", 1e-6)})
                 explain.append(f"{'program':12} {program.name:24} {column:10} "
                                f"programs.{entry['idiom']}")
             elif entry.get("reason"):
                 explain.append(f"{'program':12} {program.name:24} {column:10} - ({entry['reason']})")
-    if progress:
-        print("\r\033[K", end="", file=sys.stderr, flush=True)
     print()
-    print(f"Whole programs, ms per run ({STAT[args.stat]}), each column in its own idiom "
+    print(f"Whole programs, ms per run ({STAT[args.stat]}{RUNS if args.runs > 1 else ''}), "
+          f"each column in its own idiom "
           f"(bench/programs.py); vs peer = vornik / best of pyglm and pygame, vs numpy = "
           f"vornik / numpy on whole arrays (medians; below 1 vornik is faster)")
     print()
     print(render(header, table))
+    for line in standings(ranges, args.runs):
+        print(line)
     return records, explain
 
 

@@ -124,18 +124,25 @@ def test_calling_a_class_does_what_the_generic_type_call_does(cls):
 
 
 @pytest.mark.parametrize("cls", CLASSES)
-def test_a_keyword_that_is_not_a_str_is_refused_by_the_call_itself(cls):
+@pytest.mark.parametrize("args, kwargs, message", [
+    ((), {1: 2}, "__init__() keywords must be strings"),
+    ((1,), {"x": 1, 2: 3}, "__init__() got an unexpected keyword argument 'x'"),
+    ((1,), {2: 3, "x": 1}, "__init__() keywords must be strings"),
+])
+def test_a_keyword_that_is_not_a_str_is_refused_by_the_call_itself(cls, args, kwargs, message):
     # A call of the class passes keywords to its entry as names, which the
-    # interpreter refuses to make from a key that is not a str.
+    # interpreter refuses to make from any key that is not a str.
     with pytest.raises(TypeError) as e:
-        cls(**{1: 2})
+        cls(*args, **kwargs)
     assert e.value.args == ("keywords must be strings",)
     assert entries(e.value) == []
-    # The generic type call hands __init__ the dict.
-    with pytest.raises(TypeError) as e:
-        type.__call__(cls, **{1: 2})
-    assert e.value.args == ("__init__() keywords must be strings",)
-    assert entries(e.value) == [f"vornik._vornik.{cls.__name__}.__init__"]
+    # The generic type call, and __init__ on a live instance, hand __init__
+    # the dict, which names its first key.
+    for call in (lambda: type.__call__(cls, *args, **kwargs), lambda: cls().__init__(*args, **kwargs)):
+        with pytest.raises(TypeError) as e:
+            call()
+        assert e.value.args == (message,)
+        assert entries(e.value) == [f"vornik._vornik.{cls.__name__}.__init__"]
 
 
 @pytest.mark.parametrize("cls", CLASSES)
