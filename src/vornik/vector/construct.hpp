@@ -226,12 +226,10 @@ struct Construct {
             static_assert(forms<N>[F].length == 1);
             const auto* other = reinterpret_cast<const Other*>(args[K]);
             for (int i = 0; i < N; ++i) c[i] = Element<E>::from_other(other->c[i]);
-        } else if constexpr (kind == ArgumentKind::Same) {
-            copy_values<N>(c, reinterpret_cast<const Object*>(args[K])->c);
-        } else if constexpr (kind == ArgumentKind::Same2) {
-            copy_values<2>(c + pos, reinterpret_cast<const Vector<2, E>*>(args[K])->c);
-        } else if constexpr (kind == ArgumentKind::Same3) {
-            copy_values<3>(c + pos, reinterpret_cast<const Vector<3, E>*>(args[K])->c);
+        } else {
+            // A vector of the kind, of the class or a smaller one.
+            constexpr int M = width(kind);
+            copy_values<M>(c + pos, reinterpret_cast<const Vector<M, E>*>(args[K])->c);
         }
     }
 
