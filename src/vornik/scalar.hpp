@@ -78,7 +78,10 @@ inline py_int bitcast_float(py_float f) {
 }
 
 // Contribution of field i of an object with `total` hashed fields:
-// (num << shift) | (num >> (64 - shift)), the right shift arithmetic.
+// (num << shift) | (num >> (64 - shift)), the right shift arithmetic.  It
+// is no rotation for a negative `num` (every normal float's significand,
+// whose integer bit is the sign bit): the shifted-in bits are ones, so of
+// such a field only its highest `shift` bits reach the hash.
 inline py_int rotl_ratio(py_int num, int i, int total) {
     const int shift = (64 / total) * i;
     if (shift == 0) return num;
@@ -96,7 +99,8 @@ inline py_int hash_numbers(const py_int (&numbers)[N]) {
 }
 
 // Number of one float field for hashing.  Vectors compare through double, so
-// they hash the component rounded to double; transforms keep the full value.
+// they hash the significand of the component rounded to double; transforms
+// hash the significand of the 80-bit value.  Sign and exponent take no part.
 inline py_int hash_number_rounded(py_float f) {
     return bitcast_float(static_cast<py_float>(static_cast<double>(f)));
 }

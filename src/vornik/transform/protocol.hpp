@@ -58,7 +58,7 @@ struct Protocol {
         return PyBool_FromLong(all_close(C::cast(self)->f, C::cast(other)->f, F, tol));
     }
 
-    // Equal transforms have equal 80-bit fields, so the full fields are hashed.
+    // Each field's significand (rotl_ratio: how much counts); equal fields, 0.0 and -0.0 too, share it.
     static Py_hash_t hash(PyObject* self) {
         py_int numbers[F];
         for (int k = 0; k < F; ++k) numbers[k] = bitcast_float(C::cast(self)->f[k]);

@@ -4,7 +4,7 @@
 
 #include <Python.h>
 
-#include <array>
+#include <iterator>
 
 #include "../args.hpp"
 #include "../classes.hpp"

@@ -1,9 +1,13 @@
 // Constructors: the forms of each class, the walk over the arguments that
-// picks one, and the typed forms of the table.
+// picks one, the store of each form, and the typed forms of the table.
 //
-// A form is a list of argument kinds that together give every component
-// once, in component order.  The walk tests every argument's kind before any
-// conversion, so a failed call changes nothing.
+// A form is a list of argument kinds.  The empty form fills every component
+// with zero and the one-scalar form with the scalar; in every other form the
+// arguments give every component once, in component order.  The walk picks a
+// form from the kinds of the arguments alone and converts nothing; the store
+// of that form then makes every conversion before it writes a component, so
+// a call that fails changes nothing.  The checks after the tables hold each
+// table to the shape the walk, the stores and the typed forms rely on.
 #pragma once
 
 #include <Python.h>
@@ -63,6 +67,72 @@ inline constexpr Form forms<4>[] = {
     {3, {ArgumentKind::Same2, ArgumentKind::Scalar, ArgumentKind::Scalar}},
     {4, {ArgumentKind::Scalar, ArgumentKind::Scalar, ArgumentKind::Scalar, ArgumentKind::Scalar}},
 };
+
+// How many components an argument of `kind` gives in a form of an N-vector:
+// the class and the other kind give all N, a smaller vector of the kind its
+// own count.  0 for a kind no form may hold: None, Bad, or a "smaller" vector
+// that is not smaller than the class.
+template <int N>
+constexpr int width(ArgumentKind kind) {
+    switch (kind) {
+        case ArgumentKind::Scalar: return 1;
+        case ArgumentKind::Same2: return 2 < N ? 2 : 0;
+        case ArgumentKind::Same3: return 3 < N ? 3 : 0;
+        case ArgumentKind::Same:
+        case ArgumentKind::OtherKind: return N;
+        default: return 0;
+    }
+}
+
+// Whether a form's arguments give the N components: the empty form and one
+// scalar fill them all, any other form must give each once.
+template <int N>
+constexpr bool gives_every_component(const Form& f) {
+    if (f.length < 0 || f.length > N) return false;
+    if (f.length == 0 || (f.length == 1 && f.kinds[0] == ArgumentKind::Scalar)) return true;
+    int total = 0;
+    for (int k = 0; k < f.length; ++k) {
+        if (width<N>(f.kinds[k]) == 0) return false;
+        total += width<N>(f.kinds[k]);
+    }
+    return total == N;
+}
+
+constexpr bool same_form(const Form& a, const Form& b) {
+    return a.length == b.length && std::equal(a.kinds, a.kinds + a.length, b.kinds);
+}
+
+template <int N>
+constexpr bool forms_give_every_component = std::ranges::all_of(forms<N>, gives_every_component<N>);
+
+// The walk takes the first form a list of kinds completes: an equal form
+// after it could never be reached.
+template <int N>
+constexpr bool forms_distinct = [] {
+    for (auto a = std::begin(forms<N>); a != std::end(forms<N>); ++a)
+        if (std::any_of(a + 1, std::end(forms<N>), [&](const Form& b) { return same_form(*a, b); })) return false;
+    return true;
+}();
+
+// The fast paths of `Construct::construct`: N plain scalars store the last
+// form, and one vector of the class is the form of that vector alone.
+template <int N>
+constexpr bool last_form_is_scalars = [] {
+    const Form& last = forms<N>[std::size(forms<N>) - 1];
+    return last.length == N &&
+           std::all_of(last.kinds, last.kinds + N, [](ArgumentKind k) { return k == ArgumentKind::Scalar; });
+}();
+
+template <int N>
+constexpr bool has_copy_form =
+    std::ranges::any_of(forms<N>, [](const Form& f) { return same_form(f, {1, {ArgumentKind::Same}}); });
+
+static_assert(forms_give_every_component<2> && forms_give_every_component<3> && forms_give_every_component<4>,
+              "every form gives the N components");
+static_assert(forms_distinct<2> && forms_distinct<3> && forms_distinct<4>, "no two forms are equal");
+static_assert(last_form_is_scalars<2> && last_form_is_scalars<3> && last_form_is_scalars<4>,
+              "the last form is N scalars");
+static_assert(has_copy_form<2> && has_copy_form<3> && has_copy_form<4>, "one vector of the class is a form");
 
 template <int N, class E>
 struct Construct {
@@ -168,7 +238,7 @@ struct Construct {
         for (int i = 0; i < N; ++i) out[pos++] = Element<E>::from_other_saturating(v->c[i]);
     }
 
-    // The typed constructor forms ___init___0 to ___init___10.
+    // The body of every typed constructor form.
     template <class... Args>
     static void typed(Object* self, Args... args) {
         E values[N] = {};
@@ -178,21 +248,26 @@ struct Construct {
         copy_values<N>(self->c, values);
     }
 
-    // How many components an argument of a kind gives.
-    static constexpr int width(ArgumentKind kind) {
-        switch (kind) {
-            case ArgumentKind::Scalar: return 1;
-            case ArgumentKind::Same2: return 2;
-            case ArgumentKind::Same3: return 3;
-            default: return N;
-        }
+    // The parameter of an argument of `Kind` in a typed form.
+    template <ArgumentKind Kind>
+    using Parameter = std::conditional_t<Kind == ArgumentKind::Scalar, E,
+                                         std::conditional_t<Kind == ArgumentKind::OtherKind, Other*,
+                                                            Vector<width<N>(Kind), E>*>>;
+
+    template <int F, int... K>
+    static constexpr auto typed_of(std::integer_sequence<int, K...>) {
+        return &typed<Parameter<forms<N>[F].kinds[K]>...>;
     }
+
+    // The typed form ___init___F: the arguments of form F, as parameters.
+    template <int F>
+    static constexpr auto typed_form = typed_of<F>(std::make_integer_sequence<int, forms<N>[F].length>{});
 
     // The component that argument K of form F gives first.
     template <int F, int K>
     static constexpr int offset = [] {
         int pos = 0;
-        for (int k = 0; k < K; ++k) pos += width(forms<N>[F].kinds[k]);
+        for (int k = 0; k < K; ++k) pos += width<N>(forms<N>[F].kinds[k]);
         return pos;
     }();
 
@@ -228,7 +303,7 @@ struct Construct {
             for (int i = 0; i < N; ++i) c[i] = Element<E>::from_other(other->c[i]);
         } else {
             // A vector of the kind, of the class or a smaller one.
-            constexpr int M = width(kind);
+            constexpr int M = width<N>(kind);
             copy_values<M>(c + pos, reinterpret_cast<const Vector<M, E>*>(args[K])->c);
         }
     }
@@ -273,28 +348,25 @@ struct Construct {
         return walk<>(self, args, nargs);
     }
 
+    // One slot of the table per form, in the order of the forms: a slot
+    // whose parameters differ from its form's does not compile, and the size
+    // leaves no form without a slot or slot without a form.
     static constexpr void fill(InitForms<N, E>& t) {
-        using S = Object*;
-        using V2 = Vector<2, E>*;
-        using V3 = Vector<3, E>*;
-        t.___init___0 = &typed<>;
-        t.___init___1 = &typed<E>;
-        t.___init___2 = &typed<Other*>;
-        t.___init___3 = &typed<S>;
-        if constexpr (N == 2) {
-            t.___init___4 = &typed<E, E>;
-        } else if constexpr (N == 3) {
-            t.___init___4 = &typed<E, V2>;
-            t.___init___5 = &typed<V2, E>;
-            t.___init___6 = &typed<E, E, E>;
-        } else {
-            t.___init___4 = &typed<E, V3>;
-            t.___init___5 = &typed<V2, V2>;
-            t.___init___6 = &typed<V3, E>;
-            t.___init___7 = &typed<E, E, V2>;
-            t.___init___8 = &typed<E, V2, E>;
-            t.___init___9 = &typed<V2, E, E>;
-            t.___init___10 = &typed<E, E, E, E>;
+        static_assert(sizeof(InitForms<N, E>) == form_count * sizeof(typed_form<0>), "one slot per form");
+        t.___init___0 = typed_form<0>;
+        t.___init___1 = typed_form<1>;
+        t.___init___2 = typed_form<2>;
+        t.___init___3 = typed_form<3>;
+        t.___init___4 = typed_form<4>;
+        if constexpr (N > 2) {
+            t.___init___5 = typed_form<5>;
+            t.___init___6 = typed_form<6>;
+        }
+        if constexpr (N > 3) {
+            t.___init___7 = typed_form<7>;
+            t.___init___8 = typed_form<8>;
+            t.___init___9 = typed_form<9>;
+            t.___init___10 = typed_form<10>;
         }
     }
 };

@@ -15,6 +15,8 @@ struct TransformObject;  // Transform2D and Transform3D
 
 namespace vornik::vec {
 
+// The typed constructor forms: one slot per form of `forms<N>`, in its order
+// and with its arguments as parameters (`Construct::fill` checks both).
 template <int N, class E>
 struct InitForms;
 
