@@ -153,26 +153,36 @@ def test_failed_start_up_can_be_retried(run_child):
     assert out.strip() == "{}"
 
 
-def test_second_interpreter_is_refused(run_child):
+# A subinterpreter that shares the GIL reaches the module and is refused by it;
+# one with a GIL of its own is refused by the interpreter, which reads that the
+# module does not declare support for it, whether or not another imported it.
+@pytest.mark.parametrize(
+    "imported_first, isolated, message",
+    [
+        (True, False, "Interpreter change detected - this module can only be loaded into one interpreter per process."),
+        (True, True, "module vornik._vornik does not support loading in subinterpreters"),
+        (False, True, "module vornik._vornik does not support loading in subinterpreters"),
+    ],
+)
+def test_second_interpreter_is_refused(run_child, imported_first, isolated, message):
     code, out, err = run_child(
-        """
-        import vornik._vornik as first
+        f"""
         import _xxsubinterpreters as interpreters
-        sub = interpreters.create(isolated=False)
+        if {imported_first}:
+            import vornik._vornik
+        sub = interpreters.create(isolated={isolated})
         interpreters.run_string(sub, '''
         try:
             import vornik._vornik
         except ImportError as e:
             print(e)
         ''')
-        print(first.__test__)
+        import vornik._vornik
+        print(vornik._vornik.__test__)
         """
     )
     assert code == 0, err
-    assert out.splitlines() == [
-        "Interpreter change detected - this module can only be loaded into one interpreter per process.",
-        "{}",
-    ]
+    assert out.splitlines() == [message, "{}"]
 
 
 # An application embedding the interpreter: each round starts a runtime, runs

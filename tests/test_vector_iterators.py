@@ -140,6 +140,17 @@ def test_calling_the_iterator_class_gives_a_zero_iterator(cls, args, kwargs):
     assert type(items[0]) is type(zero)
 
 
+@pytest.mark.parametrize("cls", [Vec2, Vec4i])
+def test_new_and_init_of_an_iterator_ignore_their_arguments(cls):
+    it_cls = iterator_class(cls)
+    zero = 0.0 if cls in FLOAT_CLASSES else 0
+    assert list(it_cls.__new__(it_cls, 1, 2, x=3)) == [zero] * len(cls())
+    it = iter(make(cls))
+    next(it)
+    assert it.__init__(9, 9, x=9) is None
+    assert list(it) == expected_items(cls)[1:]
+
+
 @pytest.mark.parametrize("cls", ALL_CLASSES)
 def test_iter_of_an_iterator_is_itself(cls):
     it = iter(make(cls))
