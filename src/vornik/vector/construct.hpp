@@ -98,8 +98,13 @@ constexpr bool gives_every_component(const Form& f) {
     return total == N;
 }
 
+// Whether form `f` begins with the `length` kinds of `prefix`.
+constexpr bool prefix_matches(const Form& f, const ArgumentKind* prefix, int length) {
+    return std::equal(prefix, prefix + length, f.kinds);
+}
+
 constexpr bool same_form(const Form& a, const Form& b) {
-    return a.length == b.length && std::equal(a.kinds, a.kinds + a.length, b.kinds);
+    return a.length == b.length && prefix_matches(b, a.kinds, a.length);
 }
 
 template <int N>
@@ -153,10 +158,6 @@ struct Construct {
         if constexpr (N > 3)
             if (t == &Class<3, E>::type) return ArgumentKind::Same3;
         return Element<E>::is_scalar(arg) ? ArgumentKind::Scalar : ArgumentKind::Bad;
-    }
-
-    static constexpr bool prefix_matches(const Form& f, const ArgumentKind* prefix, int length) {
-        return std::equal(prefix, prefix + length, f.kinds);
     }
 
     // Whether some form continues `prefix` with `kind`.
